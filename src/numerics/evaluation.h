@@ -1,0 +1,64 @@
+#pragma once
+// Everything computed from the loaded wave function: radial moments, the two-
+// electron integral tables, the energies and the overlaps. The numerics do no
+// I/O: a factorial of a negative argument is passed to the caller's
+// diagnostics, a zero base raised to a negative power throws FatalError.
+
+#include <array>
+#include <cstdint>
+
+#include "library/wave_function.h"
+
+namespace stotab {
+
+// Multipole orders the integral tables hold: 0 to l_i + l_j, with l one digit.
+inline constexpr int kMaxMultipole = 18;
+
+struct RadialMoments {
+  double meanInvR2 = 0.0;  // <1/r^2>
+  double meanInvR = 0.0;   // <1/r>
+  double norm = 0.0;       // <1>
+  double meanR = 0.0;      // <r>
+  double meanR2 = 0.0;     // <r^2>
+  double kinetic = 0.0;    // kinetic energy of one electron in the orbital
+  double nuclearAttraction = 0.0;  // -Z <1/r>
+};
+
+struct EnergySummary {
+  double totalEnergy = 0.0;
+  double kineticEnergy = 0.0;
+  double potentialEnergy = 0.0;
+  double virialRatio = 0.0;  // potential / kinetic
+  double repulsionEnergy = 0.0;
+};
+
+// table[k][i][j]: F^k or G^k of orbitals i and j (0-based, j <= i).
+using IntegralTable =
+    std::array<std::array<std::array<double, kMaxTables>, kMaxTables>, kMaxMultipole + 1>;
+// overlap[k][i] with k < i (0-based): the overlap of two orbitals of equal l.
+using OverlapMatrix = std::array<std::array<double, kMaxTables>, kMaxTables>;
+
+struct Evaluation {
+  std::array<RadialMoments, kMaxTables> moments{};
+  std::array<std::int32_t, kMaxTables> l{};  // each orbital's l from its nl code
+  IntegralTable coulomb{};
+  IntegralTable exchange{};
+  EnergySummary energy{};
+  OverlapMatrix overlap{};
+};
+
+// Receives what the evaluation has to tell the user.
+class NumericsDiagnostics {
+ public:
+  // fn was called with a negative argument (it counts as 1).
+  virtual void negativeFactorial(std::int32_t k) = 0;
+
+ protected:
+  ~NumericsDiagnostics() = default;
+};
+
+// Fills `result` (which the caller zero-fills) for the loaded wave function.
+void evaluateWaveFunction(const WaveFunction& wf, Evaluation& result,
+                          NumericsDiagnostics& diagnostics);
+
+}  // namespace stotab

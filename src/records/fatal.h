@@ -1,0 +1,63 @@
+#pragma once
+// The one fatal-report path of the tool. Whatever ends a run at once (a missing
+// file, an end of file where data must go on, an unreadable value, a fault of the
+// calling code) throws a FatalError; the run driver catches it, writes the report
+// to standard error, closes every open file and exits with status 1.
+
+#include <stdexcept>
+#include <string>
+
+namespace stotab {
+
+// Error numbers. A reader that takes a status returns the same positive numbers
+// that its fatal report would carry.
+namespace errc {
+inline constexpr int kFileNotFound = 1001;      // OPEN of a file that must exist
+inline constexpr int kCannotCreate = 1002;      // OPEN of a file for writing
+inline constexpr int kEndOfFile = 1101;         // READ past the last line
+inline constexpr int kNotAnInteger = 1102;      // READ of an integer destination
+inline constexpr int kNotAReal = 1103;          // READ of a real destination
+inline constexpr int kBadRepeat = 1104;         // READ of a malformed r*value
+inline constexpr int kIntegerRange = 1105;      // READ of an integer out of 32 bits
+inline constexpr int kRealRange = 1106;         // READ of a real too large for a double
+inline constexpr int kNotANumber = 1107;        // READ of a text or complex constant
+inline constexpr int kTooManyOrbitals = 1201;   // library entry over 20 orbitals
+inline constexpr int kTooManyTerms = 1202;      // library entry over 50 terms in one orbital
+inline constexpr int kTermBeforeOrbital = 1203; // term line before the first orbital line
+inline constexpr int kBadTemplate = 1301;       // malformed edit-descriptor template
+inline constexpr int kItemMismatch = 1302;      // item kind does not fit its descriptor
+inline constexpr int kWriteFailed = 1303;       // the system refused a write
+inline constexpr int kZeroToNegativePower = 1401;
+}  // namespace errc
+
+class FatalError : public std::runtime_error {
+ public:
+  // operation: "OPEN", "READ", "WRITE" or "COMPUTE"; file: the file name, or
+  // the name of what the operation worked on.
+  FatalError(int number, std::string operation, std::string file, std::string cause)
+      : std::runtime_error(cause),
+        number_(number),
+        operation_(std::move(operation)),
+        file_(std::move(file)),
+        cause_(std::move(cause)) {}
+
+  int number() const { return number_; }
+  const std::string& operation() const { return operation_; }
+  const std::string& file() const { return file_; }
+  const std::string& cause() const { return cause_; }
+
+ private:
+  int number_;
+  std::string operation_;
+  std::string file_;
+  std::string cause_;
+};
+
+// The exact bytes of the report: CR LF, "run-time error F" and four digits,
+// ": OPERATION(file)", CR LF, "- " and the cause, CR LF.
+std::string fatalReportText(const FatalError& error);
+
+// Writes the report to standard error.
+void writeFatalReport(const FatalError& error);
+
+}  // namespace stotab

@@ -1,0 +1,45 @@
+#pragma once
+// Test helpers: a scratch working directory, whole-file reads and writes, and a
+// run of the built tool in a directory with its standard output, standard error
+// and exit status captured.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace stotab::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void writeFile(const std::filesystem::path& file, std::string_view bytes);
+std::string readFile(const std::filesystem::path& file);
+
+struct RunResult {
+  int status = -1;
+  std::string out;  // standard output, byte for byte
+  std::string err;  // standard error, byte for byte
+};
+
+// Runs the built stotab in `dir` with the given arguments (already quoted for
+// the shell, may be empty).
+RunResult runTool(const std::filesystem::path& dir, std::string_view arguments = {});
+
+// A file of the source tree, e.g. "examples/stotab.src".
+std::filesystem::path sourcePath(std::string_view relative);
+
+// Joins lines into file text with CR LF after every line.
+std::string crlf(std::initializer_list<std::string_view> lines);
+
+}  // namespace stotab::test
