@@ -1,0 +1,212 @@
+// Whole runs of the built tool in a scratch directory: the selection file, the
+// closing sequence on standard output, the fatal reports and the file rules.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace stotab {
+namespace {
+
+using test::crlf;
+using test::readFile;
+using test::runTool;
+using test::TempDir;
+using test::writeFile;
+
+// Helium in four data sets; the occupations add up, so a matching run writes
+// no console message.
+constexpr const char* kLibrary =
+    "Slater-type wave functions, test library\n"
+    "c helium in several data sets\n"
+    "\n"
+    "2 1 0 2.0 1\n"
+    "# 2 10 -0.918\n"
+    " 10 0.768 1.417\n"
+    " 10 0.223 2.377\n"
+    "\n"
+    "2 1 0 2.0 99\n"
+    "# 2 10 -0.918\n"
+    " 10 1.0 1.6875\n"
+    "\n"
+    "2 1 0 2.0 100\n"
+    "# 2 10 -0.918\n"
+    " 10 1.0 1.6875\n"
+    "\n"
+    "2 1 0 2.0 101\n"
+    "# 2 10 -0.918\n"
+    " 10 1.0 1.6875\n"
+    "\n"
+    "2 1 0 2.0 -5\n"
+    "# 2 10 -0.918\n"
+    " 10 1.0 1.6875\n"
+    "\n";
+
+constexpr const char* kStopLine = "Stop - Program terminated.\r\n";
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { writeFile(dir / "stotab.src", kLibrary); }
+
+  test::RunResult run(const std::string& selection) {
+    writeFile(dir / "stotab.inp", selection);
+    return runTool(dir.path());
+  }
+  std::string out() const { return readFile(dir / "stotab.out"); }
+  std::string page() const { return readFile(dir / "stotab.htm"); }
+
+  TempDir dir;
+};
+
+TEST_F(RunTest, CleanRunShowsOnlyTheClosingLine) {
+  const auto result = run("2 2.0 1\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kStopLine);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(out().substr(0, 64),
+            "     Ne= 2  Z= 2   Nspin= 1  Ltot= 0  mxtabs= 1   key=    1\r\n\r\n\r\n");
+}
+
+TEST_F(RunTest, SelectionLayoutsGiveTheSameRun) {
+  const auto reference = run("2 2.0 1\n");
+  const std::string referenceOut = out();
+  const std::string referencePage = page();
+  const char* layouts[] = {
+      "2,2.,1\n",            // commas
+      "2\n\n2.0\n1\n",       // three lines, an empty line between
+      "2 2.0 1 7 8\n",       // extra values are never read
+      "  2\t2.0 , 1\r\n",    // tabs, blanks around a comma, CR LF
+      "2 2.0 1",             // no line end
+      "2 2.0 1\nnot read\n"  // later lines are never read
+  };
+  for (const char* selection : layouts) {
+    SCOPED_TRACE(selection);
+    const auto result = run(selection);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, reference.out);
+    EXPECT_EQ(out(), referenceOut);
+    EXPECT_EQ(page(), referencePage);
+  }
+}
+
+TEST_F(RunTest, SlashLeavesTheRestOfTheSelectionZero) {
+  // nei 26, zz 0, key 0: nothing matches, so both loader messages appear,
+  // the occupation mismatch first, and the console line is ended twice.
+  const auto result = run("26 /\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "error wf-table:   nei=26  .ne.   nsum= 0\r\n"
+            "error: no data   nei=26  key=    0  zz=   0.0\r\n" +
+                std::string(kStopLine) + "\r\n");
+  EXPECT_EQ(out().substr(0, 146),
+            crlf({" error wf-table:   nei=26  .ne.   nsum= 0",
+                  " error: no data   nei=26  key=    0  zz=   0.0",
+                  "     Ne=26  Z= 0   Nspin= 0  Ltot= 0  mxtabs= 0   key=    0"}));
+}
+
+TEST_F(RunTest, KeyAloneChoosesThePageLayout) {
+  struct Case {
+    const char* selection;
+    const char* link;
+  };
+  const Case cases[] = {
+      {"2 2.0 100\n", "../hf_excit.htm"},
+      {"2 1.99999 101\n", "../hf_excit.htm"},
+      {"2 2.0 99\n", "../hf02-18.htm"},
+      {"2 2.0 -5\n", "../hf02-18.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection);
+    const auto result = run(c.selection);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kStopLine);
+    EXPECT_NE(page().find(c.link), std::string::npos);
+  }
+}
+
+TEST_F(RunTest, ChargeSlightlyBelowAWholeNumberStillCounts) {
+  ASSERT_EQ(run("2 1.99999 101\n").status, 0);
+  EXPECT_EQ(out().substr(0, 60), "     Ne= 2  Z= 2   Nspin= 1  Ltot= 0  mxtabs= 1   key=  101");
+}
+
+TEST_F(RunTest, WrittenFilesAreCutAtTheirFirstRecord) {
+  const std::string stale(5000, 'x');
+  writeFile(dir / "stotab.out", stale);
+  writeFile(dir / "stotab.htm", stale);
+  writeFile(dir / "stotab.tmp", stale);
+  ASSERT_EQ(run("2 2.0 1\n").status, 0);
+  EXPECT_EQ(out().find('x'), std::string::npos);
+  EXPECT_EQ(page().find('x'), std::string::npos);
+  EXPECT_EQ(readFile(dir / "stotab.tmp").find('x'), std::string::npos);
+}
+
+struct FatalCase {
+  const char* name;
+  const char* selection;  // nullptr: no selection file
+  const char* errHead;  // the report up to its cause
+};
+
+class FatalRunTest : public RunTest, public ::testing::WithParamInterface<FatalCase> {};
+
+TEST_P(FatalRunTest, ReportsOnStandardErrorAndKeepsTheReport) {
+  const FatalCase& c = GetParam();
+  if (c.selection != nullptr) writeFile(dir / "stotab.inp", c.selection);
+  const auto result = runTool(dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");  // no closing line
+  // CR LF, the error line, CR LF, "- " and the cause, CR LF.
+  EXPECT_EQ(result.err.rfind(c.errHead, 0), 0u) << result.err;
+  EXPECT_GT(result.err.size(), std::string(c.errHead).size() + 2);
+  EXPECT_EQ(result.err.substr(result.err.size() - 2), "\r\n");
+  EXPECT_EQ(result.err.find("\r\n", std::string(c.errHead).size()), result.err.size() - 2);
+  EXPECT_EQ(out(), "");  // created empty: nothing was written to it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selection, FatalRunTest,
+    ::testing::Values(
+        FatalCase{"Missing", nullptr, "\r\nrun-time error F1001: OPEN(stotab.inp)\r\n- "},
+        FatalCase{"OnlyTwoValues", "26 26.0\n",
+                  "\r\nrun-time error F1101: READ(stotab.inp)\r\n- "},
+        FatalCase{"Empty", "", "\r\nrun-time error F1101: READ(stotab.inp)\r\n- "},
+        FatalCase{"RealForAnInteger", "26.0 26.0 1\n",
+                  "\r\nrun-time error F1102: READ(stotab.inp)\r\n- "},
+        FatalCase{"TextForAReal", "26 iron 1\n",
+                  "\r\nrun-time error F1103: READ(stotab.inp)\r\n- "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, MissingSelectionLeavesAnExistingReportAsItWas) {
+  writeFile(dir / "stotab.out", "kept from the last run\r\n");
+  const auto result = runTool(dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(out(), "kept from the last run\r\n");
+}
+
+TEST(CommandLine, HelpVersionAndUsageErrors) {
+  TempDir dir;
+  const auto help = runTool(dir.path(), "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: stotab", 0), 0u);
+  EXPECT_NE(help.out.find("stotab.inp"), std::string::npos);
+  EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  const auto version = runTool(dir.path(), "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("stotab ", 0), 0u);
+
+  for (const char* arguments : {"--bogus", "stotab.inp", "--help --version"}) {
+    SCOPED_TRACE(arguments);
+    const auto bad = runTool(dir.path(), arguments);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("usage: stotab"), std::string::npos);
+  }
+  // None of these is a run: no file appears in the directory.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace stotab
