@@ -65,8 +65,9 @@ TEST_F(RunTest, CleanRunShowsOnlyTheClosingLine) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kStopLine);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(out().substr(0, 64),
-            "     Ne= 2  Z= 2   Nspin= 1  Ltot= 0  mxtabs= 1   key=    1\r\n\r\n\r\n");
+  const std::string header =
+      "     Ne= 2  Z= 2   Nspin= 1  Ltot= 0  mxtabs= 1   key=    1\r\n\r\n\r\n";
+  EXPECT_EQ(out().substr(0, header.size()), header);
 }
 
 TEST_F(RunTest, SelectionLayoutsGiveTheSameRun) {
@@ -98,12 +99,12 @@ TEST_F(RunTest, SlashLeavesTheRestOfTheSelectionZero) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
             "error wf-table:   nei=26  .ne.   nsum= 0\r\n"
-            "error: no data   nei=26  key=    0  zz=   0.0\r\n" +
+            "error: no data   nei=26  key=    0  zz=    .0\r\n" +
                 std::string(kStopLine) + "\r\n");
-  EXPECT_EQ(out().substr(0, 146),
-            crlf({" error wf-table:   nei=26  .ne.   nsum= 0",
-                  " error: no data   nei=26  key=    0  zz=   0.0",
-                  "     Ne=26  Z= 0   Nspin= 0  Ltot= 0  mxtabs= 0   key=    0"}));
+  const std::string head = crlf({" error wf-table:   nei=26  .ne.   nsum= 0",
+                                 " error: no data   nei=26  key=    0  zz=    .0",
+                                 "     Ne=26  Z= 0   Nspin= 0  Ltot= 0  mxtabs= 0   key=    0"});
+  EXPECT_EQ(out().substr(0, head.size()), head);
 }
 
 TEST_F(RunTest, KeyAloneChoosesThePageLayout) {
@@ -128,7 +129,8 @@ TEST_F(RunTest, KeyAloneChoosesThePageLayout) {
 
 TEST_F(RunTest, ChargeSlightlyBelowAWholeNumberStillCounts) {
   ASSERT_EQ(run("2 1.99999 101\n").status, 0);
-  EXPECT_EQ(out().substr(0, 60), "     Ne= 2  Z= 2   Nspin= 1  Ltot= 0  mxtabs= 1   key=  101");
+  const std::string header = "     Ne= 2  Z= 2   Nspin= 1  Ltot= 0  mxtabs= 1   key=  101\r\n";
+  EXPECT_EQ(out().substr(0, header.size()), header);
 }
 
 TEST_F(RunTest, WrittenFilesAreCutAtTheirFirstRecord) {

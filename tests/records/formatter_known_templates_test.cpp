@@ -1,0 +1,186 @@
+// Every template the reports, the loader and the numerics write, rendered once
+// with items of the kinds its descriptors take: each parses, takes exactly its
+// items and gives one record per "/" plus one.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formatter_recorder.h"
+#include "records/fatal.h"
+
+namespace stotab {
+namespace {
+
+struct KnownTemplate {
+  const char* format;
+  std::vector<Item> items;
+  std::size_t records;
+};
+
+TEST(FormatterKnownTemplates, AllParseAndTakeTheirItems) {
+  const std::vector<KnownTemplate> templates = {
+    {R"t((A80))t",
+     {"s"},
+     1},
+    {R"t((A1,A80))t",
+     {"s", "s"},
+     1},
+    {R"t((' error wf-table:   nei=',I2,'  .ne.   nsum=',I2))t",
+     {1, 1},
+     1},
+    {R"t((' error: no data   nei=',I2,'  key=',I5,'  zz=',F6.1))t",
+     {1, 1, 1.5},
+     1},
+    {R"t((5X,'error in fn(k) function  k=',I5))t",
+     {1},
+     1},
+    {R"t((1X))t",
+     {},
+     1},
+    {R"t((/,/,24X,I1,A1,'-electron',/,14X,'C_j',11X,'a_j'))t",
+     {1, "s"},
+     4},
+    {R"t((5X,'Ne=',I2,'  Z=',I2,'   Nspin=',I2,'  Ltot=',I2,'  mxtabs=',I2,'   key=',I5,/,/))t",
+     {1, 1, 1, 1, 1, 1},
+     3},
+    {R"t((5X,'Configuration :  ',8(I1,A1,I3,3X)))t",
+     {1, "s", 1, 1, "s", 1, 1, "s", 1, 1, "s", 1, 1, "s", 1, 1, "s", 1, 1, "s", 1, 1, "s", 1},
+     1},
+    {R"t((' <sup> ',I1,'  </sup> ',A1,' &nbsp; &nbsp; &nbsp;'))t",
+     {1, "s"},
+     1},
+    {R"t((2X,I2,A1,1X,F14.8,1X,F12.6))t",
+     {1, "s", 1.5, 1.5},
+     1},
+    {R"t((/,'ORB.ENERGY,a.u.',6X,F12.6))t",
+     {1.5},
+     2},
+    {R"t((' NORM     ',11X,F12.6))t",
+     {1.5},
+     1},
+    {R"t((' <R>      ',11X,F12.6))t",
+     {1.5},
+     1},
+    {R"t((' <R2>     ',11X,F12.6))t",
+     {1.5},
+     1},
+    {R"t((' <1/R>    ',11X,F12.6))t",
+     {1.5},
+     1},
+    {R"t(('<1/R**2>  ',11X,F12.6))t",
+     {1.5},
+     1},
+    {R"t((/,10X,'  Total   Energy=',F16.8,' a.u.',/,10X,' Kinetic  Energy=',F16.8,' a.u.',/,10X,'Potential Energy=',F16.8,' a.u.',/,10X,'  Virial Ratio  =',F16.8,/))t",
+     {1.5, 1.5, 1.5, 1.5},
+     6},
+    {R"t((/,/,23X,'***** TESTING: *****'))t",
+     {},
+     3},
+    {R"t((20X,'1.0 - <',I1,A1,1X,I1,A1,'>   =',E12.4))t",
+     {1, "s", 1, "s", 1.5},
+     1},
+    {R"t((20X,'<',I1,A1,2X,I1,A1,'>        =',E12.4))t",
+     {1, "s", 1, "s", 1.5},
+     1},
+    {R"t(('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0',' Transitional//EN">',/,'<HTML><HEAD><TITLE> Wave function','  </TITLE>',/,'<META http-equiv=Content-Type content="text/html;',' charset=windows-1251">',/,'<META content="MSHTML 6.00.2800.1170"',' name=GENERATOR></HEAD>',/,' <BODY bgColor=#fff8dc>',/,/,/))t",
+     {},
+     8},
+    {R"t(('<p align="center" > <A href="../hf02-18.htm','">                  <h3> RETURN  </h3> </a> </p>',/))t",
+     {},
+     2},
+    {R"t(('<p align="center" > <A href="../hf19-54.htm','">                  <h3> RETURN  </h3> </a> </p>',/))t",
+     {},
+     2},
+    {R"t((/,' <p> <font size="7" color="green"><strong>','(',I1,A1,' <sup> ',I2,'  </sup> )',' <sup> ',I1,'  </sup> ',A1,' &nbsp; &nbsp; &nbsp;'))t",
+     {1, "s", 1, 1, "s"},
+     2},
+    {R"t((/,' <p> <font size="7" color="green"><strong>','(',I1,A1,' <sup> ',I2,'  </sup> ',I1,A1,' <sup> ',I2,'  </sup>) ',' <sup> ',I1,'  </sup> ',A1,' &nbsp; &nbsp; &nbsp;'))t",
+     {1, "s", 1, 1, "s", 1, 1, "s"},
+     2},
+    {R"t(('Z=',I2,' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',I2,A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))t",
+     {1, "s", 1, "s", 1},
+     5},
+    {R"t(('Z=',I2,' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))t",
+     {1, "s", "s", 1},
+     5},
+    {R"t((/,/,'</TR><TR>',/))t",
+     {},
+     4},
+    {R"t((/,'</TR></TABLE>',/,/))t",
+     {},
+     4},
+    {R"t(('<p align="left">  Total    Energy= ',3X,F16.8,3X,'a.u.  </p>',/,'<p align="left">  Kinetic  Energy= ',3X,F16.8,3X,'a.u.  </p>',/,'<p align="left"> Potential Energy= ',3X,F16.8,3X,'a.u.  </p>',/,'<p align="left">   Virial Ratio  = ',3X,F16.8,3X,' </p>',/))t",
+     {1.5, 1.5, 1.5, 1.5},
+     5},
+    {R"t(('<p align="left"> <h3> ***** TESTING ***** </h3> </p>'))t",
+     {},
+     1},
+    {R"t(('<p align="left"> <h4>',' 1.0 - <',I1,A1,1X,I1,A1,'>   =',E12.4,' </h4> </p>'))t",
+     {1, "s", 1, "s", 1.5},
+     1},
+    {R"t(('<p align="left"> <h4>',' <',I1,A1,1X,I1,A1,'>   =',E12.4,' </h4> </p>'))t",
+     {1, "s", 1, "s", 1.5},
+     1},
+    {R"t((/,'<p align="center" > <A href="../hf02-18.htm"> ',' <h3> RETURN </h3> </a> </p>',/,' </font>',/,'</BODY></HTML>',/))t",
+     {},
+     5},
+    {R"t((/,'<p align="center" > <A href="../hf19-54.htm"> ',' <h3> RETURN </h3> </a> </p>',/,' </font>',/,'</BODY></HTML>',/))t",
+     {},
+     5},
+    {R"t((/,'<TABLE width=280 border=2 >',/,'<TR>',/,'<TD align=center width=40  rowspan=2>       j  </TD>',/,'<TD align=center width=140 colspan=2 >  S <sub> nl <sub> j',' </sub> </sub>(&alpha;<sub> j </sub>,r)  </TD>',/,'<TD align=center width=100 >','   C<sub> j </sub> </TD>',/,'</TR><TR>',/,'<TD align=center width=60>  nl <sub> j </sub> </TD>',/,'<TD align=center width=80>  &alpha;<sub> j</sub> </TD>'))t",
+     {},
+     9},
+    {R"t((/,'<TD align=center width=100>  ',I1,A1,'- electron </TD>',/,/,'</TR><TR>'))t",
+     {1, "s"},
+     4},
+    {R"t((/,'<TABLE width=280 border=2 >',/,'<TR>',/,'<TD align=center width=180>  NORM           </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; R &gt;    </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; R2 &gt;   </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; 1/R &gt;  </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; 1/R**2 &gt; </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',1X))t",
+     {1.5, 1.5, 1.5, 1.5, 1.5},
+     17},
+    {R"t(('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0',' Transitional//EN">',/,'<HTML><HEAD><TITLE> Wave function','  </TITLE>',/,'<META http-equiv=Content-Type content="text/html;',' charset=windows-1251">',/,'<META content="MSHTML 6.00.2800.1170"',' name=GENERATOR></HEAD>',/,' <BODY bgColor=#fff8dc>',/,/,/,'<p align="center" > <A href="../hf_excit.htm','">                        <h3> RETURN  </h3> </a> </p>',/))t",
+     {},
+     9},
+    {R"t((/,' <p> <font size="7" color="green"><strong>','(',I1,A1,' <sup> ',I3,' </sup> ',')'))t",
+     {1, "s", 1},
+     2},
+    {R"t((/,' <p> <font size="7" color="green"><strong>','(',2(I1,A1,' <sup> ',I3,' </sup> '),')'))t",
+     {1, "s", 1, 1, "s", 1},
+     2},
+    {R"t((' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',I2,A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))t",
+     {"s", 1, "s", 1},
+     5},
+    {R"t((' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))t",
+     {"s", "s", 1},
+     5},
+    {R"t((/,'<TABLE width=280 border=2 >',/,'<TR>',/,'<TD align=center width=40  rowspan=2>       j  </TD>',/,'<TD align=center width=140 colspan=2 >  S <sub> nl <sub> j',' </sub> </sub>(&alpha;<sub> j </sub>,r)  </TD>',/,'<TD align=center width=100 >','   C<sub> j </sub> </TD>',/,'</TR><TR>',/,'<TD align=center width=60>  nl <sub> j </sub> </TD>',/,'<TD align=center width=80>  &alpha;<sub> j</sub> </TD>',/,'<TD align=center width=100>  ',I1,A1,'- electron </TD>',/,'</TR><TR>'))t",
+     {1, "s"},
+     11},
+    {R"t(('<TD align=center width=40>   ',I2,'    </TD>',/,'<TD align=center width=60>   ',I1,A1,' </TD>',/,'<TD align=center width=80>   ',F12.6,' </TD>',/,'<TD align=center width=100>  ',F14.8,'  </TD>',/,'</TR><TR>'))t",
+     {1, 1, "s", 1.5, 1.5},
+     5},
+    {R"t(('</TR></TABLE>',/,/))t",
+     {},
+     3},
+    {R"t((/,'<TABLE width=280 border=2 >',/,'<TR>',/,'<TD align=center width=180>  ORB.ENERGY,a.u.  </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TABLE width=280 border=2 >',/,'<TR>',/,'<TD align=center width=180>  NORM           </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; R &gt;    </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; R2 &gt;   </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; 1/R &gt;  </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; 1/R**2 &gt; </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',1X))t",
+     {1.5, 1.5, 1.5, 1.5, 1.5, 1.5},
+     22},
+    {R"t(('</TR></TABLE>',/,' <br><br> ',/))t",
+     {},
+     3},
+    {R"t((/,' </font>',/,'<p align="center" > <A href="../hf_excit.htm"> ',' <h3> RETURN </h3> </a> </p>',/,'</BODY></HTML>',/))t",
+     {},
+     5},
+  };
+  for (const auto& t : templates) {
+    try {
+      const auto records = test::render(t.format, t.items);
+      EXPECT_EQ(records.size(), t.records) << t.format;
+    } catch (const FatalError& e) {
+      ADD_FAILURE() << t.format << ": " << e.cause();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace stotab
