@@ -1,14 +1,157 @@
+// Free-form reading of a list of integer and real values.
+
 #include "records/free_form.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records/fatal.h"
+#include "records/free_form_failure.h"
+#include "records/value_conversion.h"
 
 namespace stotab {
 
-// Placeholder until the reader lands.
-void readValues(TextFile&, std::initializer_list<ValueRef>) {}
-int readValuesWithStatus(TextFile&, std::initializer_list<ValueRef>) { return 0; }
-int readValuesWithStatus(TextFile&, std::span<const ValueRef>) { return 0; }
-void readWholeLine(TextFile&, Field80&) {}
-int readWholeLineWithStatus(TextFile&, Field80&) { return 0; }
-void readSplitLine(TextFile&, char&, Field80&) {}
-int readSplitLineWithStatus(TextFile&, char&, Field80&) { return 0; }
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool endsValue(char c) { return isBlank(c) || c == ',' || c == '/'; }
+
+// A repeat count: unsigned decimal digits with a value from 1 to 2147483647.
+bool readRepeatCount(std::string_view text, std::size_t& count) {
+  if (text.empty()) return false;
+  constexpr std::uint64_t kMaximum = 2147483647;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = std::min(value * 10 + static_cast<std::uint64_t>(c - '0'), kMaximum + 1);
+  }
+  if (value < 1 || value > kMaximum) return false;
+  count = static_cast<std::size_t>(value);
+  return true;
+}
+
+// One value text stored into destinations; each kind is converted at most once,
+// however often a repeat count stores the value.
+class ValueText {
+ public:
+  explicit ValueText(std::string_view text) : text_(text) {}
+
+  int storeInto(const ValueRef& destination) {
+    if (std::int32_t* integer = destination.integer()) {
+      if (!integerDone_) {
+        integerStatus_ = convertInteger(text_, integer_);
+        integerDone_ = true;
+      }
+      if (integerStatus_ == 0) *integer = integer_;
+      return integerStatus_;
+    }
+    if (!realDone_) {
+      realStatus_ = convertReal(text_, real_);
+      realDone_ = true;
+    }
+    if (realStatus_ == 0) *destination.real() = real_;
+    return realStatus_;
+  }
+
+ private:
+  std::string_view text_;
+  bool integerDone_ = false;
+  bool realDone_ = false;
+  int integerStatus_ = 0;
+  int realStatus_ = 0;
+  std::int32_t integer_ = 0;
+  double real_ = 0.0;
+};
+
+// Deals with the destinations from `next` on for one value (a plain value,
+// r*value or r*), advancing `next` past those dealt with.
+int takeValue(std::string_view value, std::span<const ValueRef> destinations,
+              std::size_t& next) {
+  if (opensConstant(value)) return errc::kNotANumber;
+  std::size_t count = 1;
+  if (const std::size_t star = value.find('*'); star != std::string_view::npos) {
+    std::size_t repeat = 0;
+    if (!readRepeatCount(value.substr(0, star), repeat)) return errc::kBadRepeat;
+    value.remove_prefix(star + 1);
+    if (value.find('*') != std::string_view::npos) return errc::kBadRepeat;
+    // Only the destinations that remain are dealt with, however large r is.
+    count = std::min(repeat, destinations.size() - next);
+    if (value.empty()) {  // r null values
+      next += count;
+      return 0;
+    }
+  }
+  ValueText text(value);
+  for (; count > 0; --count) {
+    if (const int status = text.storeInto(destinations[next]); status != 0) return status;
+    ++next;
+  }
+  return 0;
+}
+
+// One request. `line` holds the current line; on an unreadable value `failed`
+// views the value text in it.
+int readRequest(TextFile& file, std::span<const ValueRef> destinations, std::string& line,
+                std::string_view& failed) {
+  if (!file.readLine(line)) return kStatusEndOfFile;
+  std::size_t next = 0;
+  std::size_t pos = 0;
+  // A comma stands for a null value at the start of the request and after
+  // another comma; line ends and blanks between the two do not matter.
+  bool commaIsNull = true;
+  while (next < destinations.size()) {
+    if (pos == line.size()) {
+      if (!file.readLine(line)) return kStatusEndOfFile;
+      pos = 0;
+      continue;
+    }
+    const char c = line[pos];
+    if (isBlank(c)) {
+      ++pos;
+      continue;
+    }
+    if (c == ',') {
+      if (commaIsNull) ++next;
+      commaIsNull = true;
+      ++pos;
+      continue;
+    }
+    if (c == '/') return 0;
+    std::size_t end = pos + 1;
+    while (end < line.size() && !endsValue(line[end])) ++end;
+    const std::string_view value(line.data() + pos, end - pos);
+    pos = end;
+    commaIsNull = false;
+    if (const int status = takeValue(value, destinations, next); status != 0) {
+      failed = value;
+      return status;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int readValuesWithStatus(TextFile& file, std::span<const ValueRef> destinations) {
+  std::string line;
+  std::string_view failed;
+  return readRequest(file, destinations, line, failed);
+}
+
+int readValuesWithStatus(TextFile& file, std::initializer_list<ValueRef> destinations) {
+  return readValuesWithStatus(file, std::span<const ValueRef>(destinations.begin(),
+                                                              destinations.size()));
+}
+
+void readValues(TextFile& file, std::initializer_list<ValueRef> destinations) {
+  std::string line;
+  std::string_view failed;
+  const int status = readRequest(
+      file, std::span<const ValueRef>(destinations.begin(), destinations.size()), line, failed);
+  if (status != 0) throw readFailure(file, status, failed);
+}
 
 }  // namespace stotab

@@ -44,8 +44,8 @@ class Item {
   std::string_view text_;
 };
 
-// A template parsed once. A malformed template is kept with its fault and
-// reported when it is first written.
+// A template parsed once. A malformed template is kept with its fault, which
+// every write of it reports.
 class RecordTemplate {
  public:
   explicit RecordTemplate(std::string_view text);

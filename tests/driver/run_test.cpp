@@ -134,14 +134,14 @@ TEST_F(RunTest, ChargeSlightlyBelowAWholeNumberStillCounts) {
 }
 
 TEST_F(RunTest, WrittenFilesAreCutAtTheirFirstRecord) {
-  const std::string stale(5000, 'x');
+  const std::string stale(5000, '~');
   writeFile(dir / "stotab.out", stale);
   writeFile(dir / "stotab.htm", stale);
   writeFile(dir / "stotab.tmp", stale);
   ASSERT_EQ(run("2 2.0 1\n").status, 0);
-  EXPECT_EQ(out().find('x'), std::string::npos);
-  EXPECT_EQ(page().find('x'), std::string::npos);
-  EXPECT_EQ(readFile(dir / "stotab.tmp").find('x'), std::string::npos);
+  EXPECT_EQ(out().find('~'), std::string::npos);
+  EXPECT_EQ(page().find('~'), std::string::npos);
+  EXPECT_EQ(readFile(dir / "stotab.tmp").find('~'), std::string::npos);
 }
 
 struct FatalCase {
