@@ -58,6 +58,9 @@ void TextFile::writeFailed() const {
 }
 
 void TextFile::putRecord(std::string_view chars) {
+  if (mode_ == Mode::Read) {
+    throw FatalError(errc::kWriteFailed, "WRITE", name_, "file is open for reading only");
+  }
   if (!cut_) {
     startWriting();
   } else if (!lastWasWrite_) {
