@@ -43,8 +43,11 @@ class RecordWalker {
     std::size_t pc = 0;
     for (;;) {
       const Parsed::Node& node = nodes[pc];
+      if (++idleSteps_ > kMaxIdleSteps) runaway();
       switch (node.op) {
         case Op::Text:
+          idleChars_ += pending_ + node.textLength;
+          if (idleChars_ > kMaxIdleChars) runaway();
           appendPending();
           record_.append(format_.texts, node.textStart, node.textLength);
           ++pc;
@@ -97,6 +100,8 @@ class RecordWalker {
             }
             appendField(node, items_[next_]);
             ++next_;
+            idleSteps_ = 0;
+            idleChars_ = 0;
           }
           ++pc;
           break;
@@ -109,6 +114,19 @@ class RecordWalker {
     std::size_t open;
     std::int32_t passesLeft;
   };
+
+  // The tool's templates take a few dozen steps between two items. Repeat
+  // counts nested without data descriptors could make one write run for years
+  // or fill the memory; such a template is treated as malformed.
+  static constexpr std::size_t kMaxIdleSteps = std::size_t{1} << 22;
+  static constexpr std::size_t kMaxIdleChars = std::size_t{1} << 24;
+
+  [[noreturn]] void runaway() const {
+    throw FatalError(errc::kBadTemplate, "WRITE", std::string(target_.name()),
+                     "malformed template: repeats without taking an item (more than " +
+                         std::to_string(kMaxIdleSteps) + " steps or " +
+                         std::to_string(kMaxIdleChars) + " characters) in " + format_.source);
+  }
 
   void appendPending() {
     record_.append(pending_, ' ');
@@ -153,6 +171,8 @@ class RecordWalker {
   std::string record_;
   Frame stack_[Parsed::kMaxGroupDepth];
   int depth_ = 0;
+  std::size_t idleSteps_ = 0;
+  std::size_t idleChars_ = 0;  // text and blanks appended since the last item
 };
 
 }  // namespace
