@@ -1,0 +1,23 @@
+#pragma once
+// The header of one library entry and the test whether it is the selected one.
+
+#include <cstdint>
+
+#include "library/wave_function.h"
+
+namespace stotab {
+
+// The five header values of an entry, in file order.
+struct EntryHeader {
+  std::int32_t nei = 0;
+  std::int32_t Nspin = 0;
+  std::int32_t Ltot = 0;
+  double zz = 0.0;
+  std::int32_t key = 0;
+};
+
+// True when the header has the selection's nei and key and a charge within
+// about one per cent of the selection's.
+bool entryMatches(const EntryHeader& header, const AtomSelection& selection);
+
+}  // namespace stotab

@@ -1,0 +1,21 @@
+#pragma once
+// The table lines of the loaded entry are parsed through the scratch file: each
+// line is written as one record, the file steps back to the start of that
+// record, and the free-form reader takes the three values from it. A value that
+// cannot be read, or a missing one, is a fatal error on the scratch file.
+
+#include "library/wave_function.h"
+#include "records/free_form.h"
+#include "records/text_file.h"
+
+namespace stotab {
+
+// An orbital line: columns 2 to 81 as an 80-character record; fills the
+// table's occupation, nl and energy.
+void loadOrbitalLine(TextFile& scratch, const Field80& columns2to81, WfTable& table);
+
+// A term line: columns 1 to 81 as an 81-character record; fills the term's nl,
+// C and alpha.
+void loadTermLine(TextFile& scratch, char column1, const Field80& columns2to81, StoTerm& term);
+
+}  // namespace stotab
