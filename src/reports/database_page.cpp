@@ -1,0 +1,128 @@
+// The HTML page "stotab.htm" for database wave functions (keys of 100 and
+// above): the configuration of the loaded orbitals, ion line, the database's
+// credit, one table per orbital with its energy and moments beneath it,
+// energies, tests and the link back to the index of these functions.
+
+#include <string>
+#include <vector>
+
+#include "records/record_formatter.h"
+#include "reports/citations.h"
+#include "reports/element_tables.h"
+#include "reports/page_parts.h"
+#include "reports/report_parts.h"
+#include "reports/reports.h"
+
+namespace stotab {
+
+namespace {
+
+// The configuration template for k orbitals: one triple written out for a
+// single orbital, a group repeated k times for more.
+const RecordTemplate& configurationTemplate(int k) {
+  static const RecordTemplate kOne{
+      R"((/,' <p> <font size="7" color="green"><strong>','(',I1,A1,' <sup> ',I3,' </sup> ',')'))"};
+  static const std::vector<RecordTemplate> kMany = [] {
+    std::vector<RecordTemplate> all;
+    all.reserve(kMaxTables - 1);
+    for (int count = 2; count <= kMaxTables; ++count) {
+      all.emplace_back(
+          R"((/,' <p> <font size="7" color="green"><strong>','(',)" + std::to_string(count) +
+          R"((I1,A1,' <sup> ',I3,' </sup> '),')'))");
+    }
+    return all;
+  }();
+  return k == 1 ? kOne : kMany[static_cast<std::size_t>(k - 2)];
+}
+
+// The orbitals from the last to the first with their occupations; nothing
+// when no orbital was loaded.
+void writeConfiguration(TextFile& page, const WaveFunction& wf) {
+  const int count = orbitalCount(wf);
+  if (count == 0) return;
+  std::vector<Item> items;
+  for (int i = count - 1; i >= 0; --i) {
+    const ShellLabel label = shellLabel(wf.tables[i].nl);
+    items.insert(items.end(), {label.n, label.letter, wf.tables[i].occupation});
+  }
+  RecordFormatter::write(page, configurationTemplate(count), items);
+}
+
+void writeIonLine(TextFile& page, const WaveFunction& wf) {
+  static const RecordTemplate kWithCharge{
+      R"((' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',I2,A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))"};
+  static const RecordTemplate kSignOnly{
+      R"((' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))"};
+
+  const IonCharge charge = ionCharge(wf);
+  const std::string_view symbol = elementSymbol(wf.Z);
+  if (charge.showsMagnitude) {
+    RecordFormatter::write(page, kWithCharge, {symbol, charge.magnitude, charge.sign, wf.key});
+  } else {
+    RecordFormatter::write(page, kSignOnly, {symbol, charge.sign, wf.key});
+  }
+}
+
+const RecordTemplate& credit() {
+  static const std::string text = std::string(R"((/,'<p align="left">',)") +
+                                  quoted(citations::kDatabaseAuthor) +
+                                  R"(,' // Velkaro;</p>',/,'<p align="left" >  <A href="',)" +
+                                  quoted(citations::kDatabaseFirstPage) + R"(,'">',)" +
+                                  quoted(citations::kDatabaseBase) + R"(,'  </a>  </p>'))";
+  static const RecordTemplate format{text};
+  return format;
+}
+
+// The orbital's own table, one coefficient column; each term shows its own
+// nl label. Beneath it the orbital energy and the moments.
+void writeOrbital(TextFile& page, const WfTable& table, const RadialMoments& moments) {
+  static const RecordTemplate kHead{
+      R"((/,'<TABLE width=280 border=2 >',/,'<TR>',/,'<TD align=center width=40  rowspan=2>       j  </TD>',/,'<TD align=center width=140 colspan=2 >  S <sub> nl <sub> j',' </sub> </sub>(&alpha;<sub> j </sub>,r)  </TD>',/,'<TD align=center width=100 >','   C<sub> j </sub> </TD>',/,'</TR><TR>',/,'<TD align=center width=60>  nl <sub> j </sub> </TD>',/,'<TD align=center width=80>  &alpha;<sub> j</sub> </TD>',/,'<TD align=center width=100>  ',I1,A1,'- electron </TD>',/,'</TR><TR>'))"};
+  static const RecordTemplate kTermRow{
+      R"(('<TD align=center width=40>   ',I2,'    </TD>',/,'<TD align=center width=60>   ',I1,A1,' </TD>',/,'<TD align=center width=80>   ',F12.6,' </TD>',/,'<TD align=center width=100>  ',F14.8,'  </TD>',/,'</TR><TR>'))"};
+  static const RecordTemplate kTableEnd{R"(('</TR></TABLE>',/,/))"};
+  static const RecordTemplate kEnergyAndMoments{
+      R"((/,'<TABLE width=280 border=2 >',/,'<TR>',/,'<TD align=center width=180>  ORB.ENERGY,a.u.  </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TABLE width=280 border=2 >',/,'<TR>',/,'<TD align=center width=180>  NORM           </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; R &gt;    </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; R2 &gt;   </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; 1/R &gt;  </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',/,'</TR>',/,'<TD align=center width=180>  &lt; 1/R**2 &gt; </TD>',/,'<TD align=center width=100> ',3X,F12.6,3X,' </TD>',1X))"};
+  static const RecordTemplate kBlockEnd{R"(('</TR></TABLE>',/,' <br><br> ',/))"};
+
+  const ShellLabel label = shellLabel(table.nl);
+  RecordFormatter::write(page, kHead, {label.n, label.letter});
+  for (int j = 0; j < termCount(table); ++j) {
+    const StoTerm& term = table.terms[j];
+    const ShellLabel termLabel = shellLabel(term.nl);
+    RecordFormatter::write(page, kTermRow,
+                           {j + 1, termLabel.n, termLabel.letter, term.alpha, term.C});
+  }
+  RecordFormatter::write(page, kTableEnd);
+  RecordFormatter::write(page, kEnergyAndMoments,
+                         {table.energy, moments.norm, moments.meanR, moments.meanR2,
+                          moments.meanInvR, moments.meanInvR2});
+  RecordFormatter::write(page, kBlockEnd);
+}
+
+}  // namespace
+
+void writeDatabasePage(const WaveFunction& wf, const Evaluation& results,
+                       std::unique_ptr<TextFile>& pageFile) {
+  static const RecordTemplate kHeadAndLink{
+      R"(('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0',' Transitional//EN">',/,'<HTML><HEAD><TITLE> Wave function','  </TITLE>',/,'<META http-equiv=Content-Type content="text/html;',' charset=windows-1251">',/,'<META content="MSHTML 6.00.2800.1170"',' name=GENERATOR></HEAD>',/,' <BODY bgColor=#fff8dc>',/,/,/,'<p align="center" > <A href="../hf_excit.htm','">                        <h3> RETURN  </h3> </a> </p>',/))"};
+  static const RecordTemplate kTerm{
+      R"((' <sup> ',I1,'  </sup> ',A1,' &nbsp; &nbsp; &nbsp;'))"};
+  static const RecordTemplate kClosing{
+      R"((/,' </font>',/,'<p align="center" > <A href="../hf_excit.htm"> ',' <h3> RETURN </h3> </a> </p>',/,'</BODY></HTML>',/))"};
+
+  TextFile& page = openPage(pageFile);
+  RecordFormatter::write(page, kHeadAndLink);
+  writeConfiguration(page, wf);
+  RecordFormatter::write(page, kTerm, {wf.Nspin, termLetter(wf.Ltot)});
+  writeIonLine(page, wf);
+  RecordFormatter::write(page, credit());
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    writeOrbital(page, wf.tables[i], results.moments[i]);
+  }
+  writePageEnergies(page, results.energy);
+  writePageTests(page, wf, results);
+  RecordFormatter::write(page, kClosing);
+}
+
+}  // namespace stotab

@@ -1,0 +1,48 @@
+#pragma once
+// Small pieces shared by the text report and the two page layouts: loop bounds
+// that stay inside the tables' capacity, nl labels, the order of the overlap
+// tests, and quoting a setting into a template.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "library/wave_function.h"
+
+namespace stotab {
+
+// Data-set keys with a layout of their own: the relativistic functions (no
+// orbital energies, no energies block) and the database functions.
+inline constexpr std::int32_t kRelativisticKey = 3;
+inline constexpr std::int32_t kFirstDatabaseKey = 100;
+
+// Orbitals 1..orbitalCount(wf) are the loaded ones (mxtabs, kept within 0..20).
+inline int orbitalCount(const WaveFunction& wf) { return std::clamp(wf.mxtabs, 0, kMaxTables); }
+
+// Terms 1..termCount(table) are the table's own (nterms, kept within 0..50).
+inline int termCount(const WfTable& table) { return std::clamp(table.nterms, 0, kMaxTerms); }
+
+// The two items of an nl label: n (I1 or I2) and its shell letter (A1).
+struct ShellLabel {
+  std::int32_t n = 0;
+  std::string_view letter;
+};
+ShellLabel shellLabel(std::int32_t nl);
+
+// Calls visit(k, i) (0-based, k < i) for every pair of loaded orbitals of equal
+// l, in the order (1,2), (1,3), (2,3), (1,4), ...
+template <typename Visit>
+void forEachEqualLPair(const WaveFunction& wf, Visit&& visit) {
+  const int count = orbitalCount(wf);
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < i; ++k) {
+      if (angularOf(wf.tables[k].nl) == angularOf(wf.tables[i].nl)) visit(k, i);
+    }
+  }
+}
+
+// `text` as one quoted element of a template, apostrophes doubled.
+std::string quoted(std::string_view text);
+
+}  // namespace stotab
