@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "driver/console_diagnostics.h"
 #include "library/loader.h"
 #include "numerics/evaluation.h"
 #include "records/fatal.h"
@@ -32,15 +33,6 @@ struct RunFiles {
     for (auto* file : {&selection, &report, &scratch, &page}) {
       if (*file) f(**file);
     }
-  }
-};
-
-// Tells the user on the console about a factorial of a negative argument.
-class ConsoleDiagnostics final : public NumericsDiagnostics {
- public:
-  void negativeFactorial(std::int32_t k) override {
-    static const RecordTemplate kMessage{R"((5X,'error in fn(k) function  k=',I5))"};
-    RecordFormatter::write(RecordFormatter::console(), kMessage, {k});
   }
 };
 

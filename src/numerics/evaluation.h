@@ -53,6 +53,20 @@ class NumericsDiagnostics {
   // fn was called with a negative argument (it counts as 1).
   virtual void negativeFactorial(std::int32_t k) = 0;
 
+  // fn was called `count` times in a row with the negative arguments first,
+  // first - 1, ..., first - count + 1. Absurd library data can make one
+  // integral call fn hundreds of millions of times this way; a receiver may
+  // take the whole run at once.
+  virtual void negativeFactorials(std::int32_t first, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
+      negativeFactorial(static_cast<std::int32_t>(std::int64_t{first} - i));
+    }
+  }
+
+  // True once the receiver shows no further reports; the evaluation may then
+  // stop producing them (its results and a stop stay the same).
+  virtual bool muted() const { return false; }
+
  protected:
   ~NumericsDiagnostics() = default;
 };

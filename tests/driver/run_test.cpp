@@ -212,3 +212,39 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
 
 }  // namespace
 }  // namespace stotab
+
+namespace stotab {
+namespace {
+
+// Terms with principal quantum numbers of +-200000 make every integral between
+// the two orbitals call fn with hundreds of thousands of negative arguments.
+// The console shows the first 100000 messages and one note, and the run ends
+// normally.
+TEST(FactorialMessages, StopAfterTheLimitWithANote) {
+  TempDir dir;
+  writeFile(dir / "stotab.src",
+            "absurd library\n\n"
+            "4 1 0 4.0 1\n"
+            "# 2 10 -1.0\n 2000000 1.0 1.0\n"
+            "# 2 20 -1.0\n -2000000 1.0 1.0\n\n");
+  writeFile(dir / "stotab.inp", "4 4.0 1\n");
+  const auto result = runTool(dir.path());
+  EXPECT_EQ(result.status, 0);
+  const std::string message = "    error in fn(k) function  k=";
+  std::size_t lines = 0;
+  std::size_t pos = 0;
+  while ((pos = result.out.find("\r\n" + message, pos)) != std::string::npos) {
+    ++lines;
+    pos += 2;
+  }
+  EXPECT_EQ(result.out.rfind(message, 0), 0u);  // the first record starts the output
+  EXPECT_EQ(lines + 1, 100000u);
+  const std::string tail =
+      "\r\n    error in fn(k) function: further messages not shown\r\n"
+      "Stop - Program terminated.\r\n\r\n";
+  ASSERT_GE(result.out.size(), tail.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+}
+
+}  // namespace
+}  // namespace stotab
