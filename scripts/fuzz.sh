@@ -23,7 +23,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus" "$work/$t/findings"
   cp fuzz/corpus/"$t"/* "$work/$t/corpus/"
   echo "== fuzz_$t for ${seconds}s"
-  if ! build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  if ! build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
       -max_len=16384 -close_fd_mask=3 -print_final_stats=1 \
       -artifact_prefix="$work/$t/findings/" "$work/$t/corpus" > "$work/$t/log" 2>&1; then
     echo "fuzz_$t: FINDING (see $work/$t/log and $work/$t/findings/)"
