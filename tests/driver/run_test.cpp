@@ -248,3 +248,24 @@ TEST(FactorialMessages, StopAfterTheLimitWithANote) {
 
 }  // namespace
 }  // namespace stotab
+
+namespace stotab {
+namespace {
+
+// A report that cannot be written (the device is full) ends the run with the
+// fatal report: no closing line, status 1.
+TEST(FullDisk, RefusedReportWriteIsNotASuccess) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  writeFile(dir / "stotab.src", kLibrary);
+  writeFile(dir / "stotab.inp", "2 2.0 1\n");
+  std::filesystem::create_symlink("/dev/full", dir / "stotab.out");
+  const auto result = runTool(dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("\r\nrun-time error F1303: WRITE(stotab.out)\r\n- ", 0), 0u)
+      << result.err;
+}
+
+}  // namespace
+}  // namespace stotab

@@ -2,6 +2,7 @@
 // (created without being emptied, cut at the first record, CR LF), and the
 // write, step back and read round trip of an update file.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,35 @@ TEST(TextFileUpdate, ReadingPastAShortRecordIsAnEndOfFile) {
   }
   EXPECT_EQ(occupation, 2);
   EXPECT_EQ(nl, 10);
+}
+
+}  // namespace
+}  // namespace stotab
+
+namespace stotab {
+namespace {
+
+// A write the system refuses must end the run, never pass for success.
+TEST(TextFileFailures, RefusedWriteIsFatal) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TextFile full("/dev/full", TextFile::Mode::Write);
+  full.putRecord("a record the device cannot take");
+  try {
+    full.flush();
+    ADD_FAILURE() << "flush reported success";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.number(), errc::kWriteFailed);
+    EXPECT_EQ(e.operation(), "WRITE");
+    EXPECT_EQ(e.file(), "/dev/full");
+  }
+}
+
+TEST(TextFileFailures, WritingAFileOpenForReadingIsAFault) {
+  test::TempDir dir;
+  test::writeFile(dir / "input", "text\n");
+  TextFile input((dir / "input").string(), TextFile::Mode::Read);
+  EXPECT_THROW(input.putRecord("x"), FatalError);
+  EXPECT_EQ(test::readFile(dir / "input"), "text\n");
 }
 
 }  // namespace
