@@ -58,11 +58,15 @@ PreparedDensity DensityRadial::prepare(std::int32_t m, double A) {
   return d;
 }
 
+bool DensityRadial::prepared(const PreparedDensity& d1, const PreparedDensity& d2) const {
+  return d1.series >= 0 && d2.series >= 0 && d1.m - k_ + 1 < tailCount_ && d2.m - k_ + 1 < tailCount_;
+}
+
 void DensityRadial::radial(const PreparedDensity& d1, const PreparedDensity& d2, double& forward,
                            double& backward) const {
   const std::int32_t k = k_;
   const std::int32_t high = d1.m + d2.m + 4;
-  if (d1.series < 0 || d2.series < 0 || d1.m - k + 1 >= tailCount_ || d2.m - k + 1 >= tailCount_) {
+  if (!prepared(d1, d2)) {
     SilentDiagnostics silent;
     forward = slaterRadial(k, d1.m, d1.A, d2.m, d2.A, silent);
     backward = slaterRadial(k, d2.m, d2.A, d1.m, d1.A, silent);
@@ -106,6 +110,73 @@ void DensityRadial::radial(const PreparedDensity& d1, const PreparedDensity& d2,
   }
   forward = ((-S1 + T1) - S2) + T2;
   backward = ((-S2 + T2) - S1) + T1;
+}
+
+void DensityRadial::radialBatch(const PreparedDensity& d1, const PreparedDensity* const (&d2)[kBatch],
+                                double (&forward)[kBatch], double (&backward)[kBatch]) const {
+  constexpr int W = kBatch;
+  // Whether a density is prepared depends on its m alone, which all d2 share.
+  if (!prepared(d1, *d2[0])) {
+    for (int l = 0; l < W; ++l) radial(d1, *d2[l], forward[l], backward[l]);
+    return;
+  }
+  const std::int32_t k = k_;
+  const std::int32_t m2 = d2[0]->m;
+  const std::int32_t high = d1.m + m2 + 4;
+
+  // The powers of A1 + A2 lane by lane, in the order of powersOf.
+  double pairPower[kMaxPairExponent + 1][W];
+  double square[W];
+  for (int l = 0; l < W; ++l) {
+    square[l] = d1.A + d2[l]->A;
+    pairPower[0][l] = 1.0;
+  }
+  for (std::int32_t bit = 1; bit <= high; bit *= 2) {
+    const std::int32_t end = std::min(2 * bit - 1, high);
+    for (std::int32_t e = bit; e <= end; ++e) {
+      for (int l = 0; l < W; ++l) pairPower[e][l] = pairPower[e - bit][l] * square[l];
+    }
+    if (2 * bit <= high) {
+      for (int l = 0; l < W; ++l) square[l] = square[l] * square[l];
+    }
+  }
+
+  const double* u1 = pool_.data() + d1.series;
+  const double* u2[W];
+  for (int l = 0; l < W; ++l) u2[l] = pool_.data() + d2[l]->series;
+  const std::int32_t n1 = d1.m + k + 2;
+  const std::int32_t n2 = m2 + k + 2;
+  double S1[W] = {};
+  double S2[W] = {};
+  for (std::int32_t p = 0; p < n1; ++p) {
+    // (u1 * f) / pw: the product is the same in every lane.
+    const double numerator = u1[p] * factorialOf(high - 1 - p);
+    for (int l = 0; l < W; ++l) S1[l] = S1[l] + numerator / pairPower[high - p][l];
+  }
+  for (std::int32_t p = 0; p < n2; ++p) {
+    const double f = factorialOf(high - 1 - p);
+    for (int l = 0; l < W; ++l) S2[l] = S2[l] + u2[l][p] * f / pairPower[high - p][l];
+  }
+
+  double T1[W];
+  if (k < m2 + 2) {
+    const std::int32_t j = m2 - k + 1;
+    const double lead = pool_[d1.tail + j];
+    for (int l = 0; l < W; ++l) T1[l] = lead * (d2[l]->invLow - 1.0 / pairPower[j + 1][l]);
+  } else {
+    for (int l = 0; l < W; ++l) T1[l] = d1.fOverLead * std::log(d1.A / d2[l]->A + 1.0);
+  }
+  double T2[W];
+  if (k < d1.m + 2) {
+    const std::int32_t j = d1.m - k + 1;
+    for (int l = 0; l < W; ++l) T2[l] = pool_[d2[l]->tail + j] * (d1.invLow - 1.0 / pairPower[j + 1][l]);
+  } else {
+    for (int l = 0; l < W; ++l) T2[l] = d2[l]->fOverLead * std::log(d2[l]->A / d1.A + 1.0);
+  }
+  for (int l = 0; l < W; ++l) {
+    forward[l] = ((-S1[l] + T1[l]) - S2[l]) + T2[l];
+    backward[l] = ((-S2[l] + T2[l]) - S1[l]) + T1[l];
+  }
 }
 
 }  // namespace stotab

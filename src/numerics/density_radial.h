@@ -40,7 +40,17 @@ class DensityRadial {
   void radial(const PreparedDensity& d1, const PreparedDensity& d2, double& forward,
               double& backward) const;
 
+  // The same for kBatch second densities of one m at once: the lanes run the
+  // same operations side by side, which the compiler turns into vector
+  // instructions, each lane with the bits of radial().
+  static constexpr int kBatch = 4;
+  void radialBatch(const PreparedDensity& d1, const PreparedDensity* const (&d2)[kBatch],
+                   double (&forward)[kBatch], double (&backward)[kBatch]) const;
+
  private:
+  // Whether the pair has its series and tail factors prepared.
+  bool prepared(const PreparedDensity& d1, const PreparedDensity& d2) const;
+
   std::int32_t k_ = 0;
   std::int32_t tailCount_ = 0;
   std::vector<double> pool_;

@@ -5,7 +5,6 @@
 #include "numerics/fast_integrals.h"
 #include "numerics/orbital_terms.h"
 #include "numerics/stages.h"
-#include "numerics/two_electron_sums.h"
 
 namespace stotab {
 
@@ -40,14 +39,7 @@ void runIntegralStage(const WaveFunction& wf, Evaluation& result, NumericsDiagno
   // Quiet integrals tell nothing, so their place in the sequence is free; the
   // others keep the order of the formulas and with it the order of their
   // reports and of a stop.
-  evaluateQuietJobs(wf, quiet, result);
-  for (const IntegralJob& job : loud) {
-    if (job.exchange) {
-      result.exchange[job.k][job.i][job.j] = exchangeSum(wf, job.i, job.j, job.k, job.i, job.j, diagnostics);
-    } else {
-      result.coulomb[job.k][job.i][job.j] = coulombSum(wf, job.i, job.j, job.k, job.i, job.j, diagnostics);
-    }
-  }
+  evaluateIntegralJobs(wf, quiet, loud, result, diagnostics);
 }
 
 }  // namespace stotab

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numerics/factorial_power.h"
 #include "numerics/wrap_int.h"
@@ -9,6 +10,32 @@
 namespace stotab {
 
 namespace {
+
+// The rest of a series loop that has turned NaN, terms from `from` (at least 1)
+// up to top - 1: their value no longer matters, only their reports and their
+// stop. Term q calls fn(c - q) with c = mm + 3, then powInt(sumA, d - q) with
+// d = mm + 4, in 32-bit arithmetic that wraps; fn(top - q) and powInt(Aa, q + 1)
+// neither report nor stop. The wrapped value c - q is negative exactly while
+// the exact difference lies in [INT32_MIN, -1], an interval of q, and it falls
+// by one from term to term: one run of reports. Likewise the exponent d - q;
+// with a zero sumA the first term with a negative exponent stops the run,
+// after its own report.
+void replaySeriesTail(std::int64_t from, std::int32_t top, std::int32_t mm, double sumA,
+                      NumericsDiagnostics& diagnostics) {
+  constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+  const std::int64_t c = wrapAdd(mm, 3);
+  const std::int64_t d = wrapAdd(mm, 4);
+  const std::int64_t reportBegin = std::max(from, c + 1);
+  const std::int64_t reportEnd = std::min<std::int64_t>(top, c - kLowest + 1);
+  const std::int64_t stopBegin = std::max(from, d + 1);
+  const std::int64_t stopEnd = std::min<std::int64_t>(top, d - kLowest + 1);
+  const bool stops = sumA == 0.0 && stopBegin < stopEnd;
+  const std::int64_t end = stops ? std::min(reportEnd, stopBegin + 1) : reportEnd;
+  if (end > reportBegin) {
+    diagnostics.negativeFactorials(static_cast<std::int32_t>(c - reportBegin), end - reportBegin);
+  }
+  if (stops) powInt(sumA, static_cast<std::int32_t>(d - stopBegin));  // throws
+}
 
 // S of the region where the density (ma, Aa) has the smaller radius:
 // the sum over p = 0 to ma + k + 1 of
@@ -20,6 +47,8 @@ double regionSeries(std::int32_t k, std::int32_t ma, double Aa, std::int32_t mb,
   const double sumA = Aa + Ab;
   double series = 0.0;
   std::int32_t p = 0;
+  // At most 171 terms: beyond that F and fn(top) are infinite, their quotient
+  // is NaN, and the first term ends the loop.
   for (; p < top; ++p) {
     const double f1 = fn(wrapSub(top, p), diagnostics);
     const double p1 = powInt(Aa, wrapAdd(p, 1));
@@ -29,15 +58,7 @@ double regionSeries(std::int32_t k, std::int32_t ma, double Aa, std::int32_t mb,
     if (std::isnan(series)) break;
   }
   if (p >= top) return series;
-  // The sum is NaN and stays so; what is left of the loop matters only for
-  // its reports and its stop. Those come from the terms with ma + mb + 3 - p < 0,
-  // which call fn with a negative argument and powInt(Aa + Ab, ma + mb + 4 - p).
-  const std::int64_t firstLoud = std::int64_t{mm} + 4;
-  for (std::int64_t q = std::max<std::int64_t>(std::int64_t{p} + 1, firstLoud); q < top; ++q) {
-    const auto pq = static_cast<std::int32_t>(q);
-    fn(wrapSub(wrapAdd(mm, 3), pq), diagnostics);
-    powInt(sumA, wrapSub(wrapAdd(mm, 4), pq));
-  }
+  replaySeriesTail(p + 1, top, mm, sumA, diagnostics);
   return series;
 }
 

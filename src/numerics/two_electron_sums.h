@@ -3,8 +3,8 @@
 // indices a, b, c, d), weighted by the coefficients and normalisation factors:
 // coulombSum(i, j, k, i, j) is F^k(i, j), exchangeSum(i, j, k, i, j) is G^k(i, j).
 // These follow the formulas term by term, with every report and stop of fn
-// and powInt in place; the integral stage uses a faster route for data that
-// cannot report.
+// and powInt in place; the integral stage takes a faster route with the same
+// results, reports and stop (fast_integrals.h).
 
 #include <cstdint>
 

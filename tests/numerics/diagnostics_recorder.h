@@ -2,6 +2,7 @@
 // Records what an evaluation reports, and how it ended.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,10 +12,29 @@
 
 namespace stotab::test {
 
+// Keeps every report, a run of reports expanded into its arguments. With a
+// limit it keeps the first `limit` and is muted from then on, as the console
+// is after its last message.
 class RecordingDiagnostics final : public NumericsDiagnostics {
  public:
-  void negativeFactorial(std::int32_t k) override { factorials.push_back(k); }
+  explicit RecordingDiagnostics(std::size_t limit = std::numeric_limits<std::size_t>::max())
+      : limit_(limit) {}
+  void negativeFactorial(std::int32_t k) override { negativeFactorials(k, 1); }
+  void negativeFactorials(std::int32_t first, std::int64_t count) override {
+    if (muted()) ++callsWhileMuted;
+    ++calls;
+    for (std::int64_t i = 0; i < count && factorials.size() < limit_; ++i) {
+      factorials.push_back(static_cast<std::int32_t>(std::int64_t{first} - i));
+    }
+  }
+  bool muted() const override { return factorials.size() >= limit_; }
+
   std::vector<std::int32_t> factorials;
+  std::int64_t calls = 0;  // calls of either kind
+  std::int64_t callsWhileMuted = 0;
+
+ private:
+  std::size_t limit_;
 };
 
 // The reports of one evaluation and its stop, if it stopped.
@@ -25,8 +45,9 @@ struct Outcome {
 };
 
 template <typename Evaluate>
-Outcome runRecorded(Evaluate evaluate, const WaveFunction& wf, Evaluation& result) {
-  RecordingDiagnostics diagnostics;
+Outcome runRecorded(Evaluate evaluate, const WaveFunction& wf, Evaluation& result,
+                    std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+  RecordingDiagnostics diagnostics(limit);
   Outcome outcome;
   try {
     evaluate(wf, result, diagnostics);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "diagnostics_recorder.h"
@@ -43,11 +44,15 @@ std::string firstDifference(const Evaluation& a, const Evaluation& b) {
   return "";
 }
 
-void expectSameAsLiteral(const WaveFunction& wf) {
+// With a limit the receiver keeps that many reports and is muted from then on:
+// the evaluation may leave out what it no longer shows, but not change a
+// result or a stop.
+void expectSameAsLiteral(const WaveFunction& wf,
+                         std::size_t limit = std::numeric_limits<std::size_t>::max()) {
   auto fast = std::make_unique<Evaluation>();
   auto literal = std::make_unique<Evaluation>();
-  const Outcome fastOutcome = runRecorded(evaluateWaveFunction, wf, *fast);
-  const Outcome literalOutcome = runRecorded(literalEvaluateWaveFunction, wf, *literal);
+  const Outcome fastOutcome = runRecorded(evaluateWaveFunction, wf, *fast, limit);
+  const Outcome literalOutcome = runRecorded(literalEvaluateWaveFunction, wf, *literal, limit);
   EXPECT_EQ(fastOutcome.factorials, literalOutcome.factorials);
   EXPECT_EQ(fastOutcome.stop, literalOutcome.stop);
   // After a stop the tables hold what was reached; only a complete run is compared.
@@ -116,5 +121,114 @@ TEST(FastMatchesLiteral, HugePrincipalNumberEndsQuickly) {
   EXPECT_TRUE(std::isnan(result->energy.totalEnergy));
 }
 
+// Loud integrals through the tables: densities below the order (n = 0 terms),
+// factors of terms with n < 0 that report at every use, shared and separate
+// bases, and quiet and loud jobs of one entry side by side. Each with a
+// receiver that shows everything and with one muted after a few reports.
+TEST(FastMatchesLiteral, LoudTables) {
+  const std::vector<NamedWaveFunction> cases = {
+      {"shared d basis with n = 0 terms",
+       makeWaveFunction(30, {{10, 2, {{10, 1.0, 28.0}}},
+                             {32, 2, {{32, 0.6, 6.0}, {2, 0.3, 3.0}, {42, 0.2, 1.5}, {2, 0.1, 0.9}}},
+                             {42, 3, {{32, -0.2, 6.0}, {2, 0.4, 3.0}, {42, 0.9, 1.5}, {2, 0.2, 0.9}}},
+                             {52, 10, {{32, 0.1, 6.0}, {2, -0.3, 3.0}, {42, 0.3, 1.5}, {2, 0.8, 0.9}}},
+                             {40, 1, {{10, 0.2, 28.0}, {40, 0.9, 1.1}}}})},
+      {"terms with n < 0 in shared and separate bases",
+       makeWaveFunction(12, {{10, 2, {{10, 0.9, 11.0}, {-10, 0.1, 4.0}, {20, 0.2, 2.0}}},
+                             {20, 2, {{10, -0.3, 11.0}, {-10, 0.5, 4.0}, {20, 0.8, 2.0}}},
+                             {21, 5, {{21, 0.7, 3.5}, {-21, 0.3, 1.2}}},
+                             {30, 1, {{-20, 0.4, 2.5}, {30, 0.7, 0.8}}}})},
+      {"separate bases, some quiet",
+       makeWaveFunction(26, {{10, 2, {{10, 1.0, 25.0}}},
+                             {21, 6, {{21, 0.8, 8.0}, {31, 0.3, 2.5}}},
+                             {32, 6, {{2, 0.5, 4.0}, {32, 0.6, 2.0}, {42, 0.1, 1.0}}},
+                             {31, 2, {{21, -0.3, 8.0}, {31, 1.0, 2.5}}},
+                             {42, 2, {{12, 0.7, 3.0}, {42, 0.4, 1.3}}},
+                             {40, 1, {{0, 0.1, 5.0}, {40, 1.0, 0.9}}}})},
+  };
+  for (const auto& [name, wf] : cases) {
+    SCOPED_TRACE(name);
+    expectSameAsLiteral(wf);
+    expectSameAsLiteral(wf, 25);
+  }
+  for (const auto& [name, wf] : sampleWaveFunctions()) {
+    SCOPED_TRACE(name + ", muted");
+    expectSameAsLiteral(wf, 3);
+  }
+}
+
+// Once the receiver is muted the integrals pass no more reports on. Here only
+// the integrals report (orders beyond the densities of n = 1 terms in d
+// orbitals), and many more times than the receiver shows.
+TEST(FastMatchesLiteral, MutedReceiverIsLeftAlone) {
+  const WaveFunction wf = makeWaveFunction(
+      21, {{10, 2, {{10, 1.0, 20.0}}},
+           {32, 2, {{12, 0.9, 4.0}, {32, 0.2, 1.5}}},
+           {42, 3, {{12, -0.3, 4.0}, {32, 1.0, 1.5}}}});
+  RecordingDiagnostics all;
+  auto result = std::make_unique<Evaluation>();
+  evaluateWaveFunction(wf, *result, all);
+  ASSERT_GT(all.factorials.size(), 40u);
+  RecordingDiagnostics diagnostics(5);
+  evaluateWaveFunction(wf, *result, diagnostics);
+  EXPECT_EQ(diagnostics.factorials,
+            std::vector<std::int32_t>(all.factorials.begin(), all.factorials.begin() + 5));
+  EXPECT_EQ(diagnostics.callsWhileMuted, 0);
+}
+
+// Two loud jobs stop with different exponents: G^2(1,0) (a zero exponent sum
+// in its series, power -1) comes first in the order of the formulas, G^0(2,0)
+// (a zero density exponent under a power of -2) in the order of the tables.
+TEST(FastMatchesLiteral, FirstStopInTheOrderOfTheFormulasWins) {
+  const WaveFunction wf = makeWaveFunction(
+      3, {{21, 1, {{1, 1.0, 1.5}}}, {31, 1, {{1, 1.0, -1.5}}}, {41, 1, {{-31, 1.0, -1.5}}}});
+  for (std::size_t limit : {std::numeric_limits<std::size_t>::max(), std::size_t{2}}) {
+    auto result = std::make_unique<Evaluation>();
+    const Outcome outcome = runRecorded(evaluateWaveFunction, wf, *result, limit);
+    ASSERT_TRUE(outcome.stop.has_value());
+    EXPECT_EQ(*outcome.stop,
+              "\r\nrun-time error F1401: COMPUTE(powInt)\r\n- zero raised to the negative power -1\r\n");
+    expectSameAsLiteral(wf, limit);
+  }
+}
+
+// nl codes of +-5000 (n = +-500): series a thousand terms long that turn NaN
+// at once, and runs of a thousand reports from one integral.
+TEST(FastMatchesLiteral, HugeNlCodes) {
+  const WaveFunction wf = makeWaveFunction(
+      4, {{10, 2, {{5000, 1.0, 0.5}, {10, 0.5, 2.0}}},
+          {20, 2, {{-5000, 1.0, 0.7}}},
+          {21, 1, {{5001, 1.0, 0.9}}}});
+  expectSameAsLiteral(wf);
+  expectSameAsLiteral(wf, 100);
+}
+
+// Counts reports without keeping them, and is never muted.
+class CountingDiagnostics final : public NumericsDiagnostics {
+ public:
+  void negativeFactorial(std::int32_t k) override { negativeFactorials(k, 1); }
+  void negativeFactorials(std::int32_t, std::int64_t count) override {
+    ++calls;
+    reports += count;
+  }
+  std::int64_t calls = 0;
+  std::int64_t reports = 0;
+};
+
+// At +-2000000 and +-2000000000 one integral reports hundreds of millions of
+// negative factorials: they reach the receiver as runs, in a few calls.
+TEST(FastMatchesLiteral, AbsurdNlCodesReportInRuns) {
+  for (std::int32_t nl : {2000000, 2000000000}) {
+    SCOPED_TRACE(nl);
+    const WaveFunction wf = makeWaveFunction(4, {{10, 2, {{nl, 1.0, 0.5}}}, {20, 2, {{-nl, 1.0, 0.7}}}});
+    auto result = std::make_unique<Evaluation>();
+    CountingDiagnostics diagnostics;
+    const auto start = std::chrono::steady_clock::now();
+    evaluateWaveFunction(wf, *result, diagnostics);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_GT(diagnostics.reports, std::int64_t{nl} / 5);  // a run the length of the series of m = 2n - 2
+    EXPECT_LT(diagnostics.calls, 1000);
+  }
+}
 }  // namespace
 }  // namespace stotab::test

@@ -28,7 +28,7 @@ RadialMoments momentsOf(const std::vector<OrbitalSpec>& orbitals, std::int32_t Z
   return fast->moments[orbital];
 }
 
-// Where the Part's value is exact mathematics rather than the double the
+// Where the textbook value is exact mathematics rather than the double the
 // formulas give (the 2s norm is 0.9999999999999999, its <r^2>
 // 30.000000000000004), a few units in the last place.
 void expectMoments(const RadialMoments& m, const RadialMoments& expected) {

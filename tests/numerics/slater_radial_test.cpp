@@ -66,6 +66,9 @@ TEST(SlaterRadial, ReportsAndStopsAsWritten) {
       {3, 0, 1.0, 0, 1.0},     {4, 0, 1.0, 0, 1.5},   {6, 1, 2.0, 0, 0.5},   {4, 0, 0.0, 0, 0.0},
       {4, 0, 1.0, 0, -1.0},    {5, -2, 3.0, 1, 2.0},  {3, 200, 1.0, -3, 1.0}, {18, 170, 2.0, 0, 3.0},
       {0, 300, 1.5, 300, 0.5}, {2, -1, 0.0, 3, 0.0},
+      // A series of 4000 terms, NaN from its first: the rest is one run of reports;
+      // with a zero exponent sum the second term stops it, in either region.
+      {0, 3998, 1.0, -4002, 1.0}, {0, 398, 0.0, -402, 0.0}, {0, -402, 1.0, 398, -1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "k " << c.k << " m1 " << c.m1 << " A1 " << c.A1 << " m2 " << c.m2
@@ -87,6 +90,25 @@ TEST(SlaterRadial, ReportsAndStopsAsWritten) {
       EXPECT_EQ(std::memcmp(&fast, &literal, sizeof(double)), 0) << fast << " " << literal;
     }
   }
+}
+
+// Keeps each call as it comes, a run as one entry.
+class RunRecorder final : public NumericsDiagnostics {
+ public:
+  void negativeFactorial(std::int32_t k) override { negativeFactorials(k, 1); }
+  void negativeFactorials(std::int32_t first, std::int64_t count) override {
+    runs.emplace_back(first, count);
+  }
+  std::vector<std::pair<std::int32_t, std::int64_t>> runs;
+};
+
+// The case that once looped 4e8 times: fn(-1) from the first series term, the
+// 4e8 - 1 terms after it in one run, and fn(m2 + 2) of the second region.
+TEST(SlaterRadial, LongSeriesReportsInOneRun) {
+  RunRecorder recorder;
+  slaterRadial(0, 399999998, 1.0, -400000002, 1.0, recorder);
+  EXPECT_EQ(recorder.runs, (std::vector<std::pair<std::int32_t, std::int64_t>>{
+                               {-1, 1}, {-2, 399999999}, {-400000000, 1}}));
 }
 
 TEST(SlaterRadial, QuietArguments) {
