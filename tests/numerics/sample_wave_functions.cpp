@@ -15,8 +15,8 @@ WaveFunction makeWaveFunction(std::int32_t Z, const std::vector<OrbitalSpec>& or
     table.occupation = orbitals[i].occupation;
     table.nterms = static_cast<std::int32_t>(orbitals[i].terms.size());
     for (std::size_t t = 0; t < orbitals[i].terms.size(); ++t) {
-      const TermSpec& spec = orbitals[i].terms[t];
-      table.terms[t] = {spec.nl, spec.C, spec.alpha};
+      const TermSpec& term = orbitals[i].terms[t];
+      table.terms[t] = {term.nl, term.C, term.alpha};
     }
     wf.nei += orbitals[i].occupation;
   }
