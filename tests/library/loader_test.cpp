@@ -130,9 +130,14 @@ class LoaderTest : public ::testing::Test {
     try {
       load(library, selection);
     } catch (const FatalError& error) {
-      return {"F" + std::to_string(error.number()) + " " + error.operation() + "(" +
-                  error.file() + ")",
-              error.cause()};
+      std::string where = "F";
+      where += std::to_string(error.number());
+      where += ' ';
+      where += error.operation();
+      where += '(';
+      where += error.file();
+      where += ')';
+      return {where, error.cause()};
     }
     return {"no fatal error", ""};
   }
