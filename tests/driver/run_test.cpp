@@ -269,3 +269,33 @@ TEST(FullDisk, RefusedReportWriteIsNotASuccess) {
 
 }  // namespace
 }  // namespace stotab
+
+namespace stotab {
+namespace {
+
+// The charge of the selection reaches the report header as Z.
+TEST(SelectionCharge, HeaderShowsTheTruncatedCharge) {
+  struct Case {
+    const char* zz;
+    const char* entryCharge;
+    const char* Z;  // as the header's I2 field shows it
+  };
+  const Case cases[] = {
+      {"25.9999", "26.0", "26"}, {"25.9997", "26.0", "25"}, {"0.99999", "1.0", " 1"},
+      {"0.9999", "1.0", " 0"},   {"-3.5", "-3.5", "-3"},    {"54.0", "54.0", "54"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zz);
+    TempDir dir;
+    writeFile(dir / "stotab.src", std::string("charges\n\n1 2 0 ") + c.entryCharge +
+                                      " 1\n# 1 10 -0.5\n 10 1.0 1.0\n\n");
+    writeFile(dir / "stotab.inp", std::string("1 ") + c.zz + " 1\n");
+    ASSERT_EQ(runTool(dir.path()).status, 0);
+    const std::string header = std::string("     Ne= 1  Z=") + c.Z +
+                               "   Nspin= 2  Ltot= 0  mxtabs= 1   key=    1\r\n";
+    EXPECT_EQ(readFile(dir / "stotab.out").substr(0, header.size()), header);
+  }
+}
+
+}  // namespace
+}  // namespace stotab
