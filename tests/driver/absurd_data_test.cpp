@@ -136,7 +136,9 @@ TEST(FullCapacity, FinishesInSeconds) {
   EXPECT_EQ(result.status, 0);
   EXPECT_LT(seconds, 60.0);
   const std::string report = readFile(dir / "stotab.out");
-  EXPECT_NE(report.find("mxtabs=" + std::to_string(orbitals)), std::string::npos);
+  char mxtabs[16];
+  std::snprintf(mxtabs, sizeof mxtabs, "mxtabs=%2d", orbitals);
+  EXPECT_NE(report.find(mxtabs), std::string::npos);
   EXPECT_NE(report.find("***** TESTING: *****"), std::string::npos);
   std::cout << "full-capacity run (" << orbitals << " x " << terms << "): " << seconds << " s\n";
 }

@@ -1,0 +1,119 @@
+#pragma once
+// What the fast integral route keeps its data in: the bases the orbitals
+// share, the families of pair densities of one or two bases, how a table of
+// R^k places the densities of a family, and the tables themselves.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "library/wave_function.h"
+#include "numerics/density_radial.h"
+#include "numerics/recorded_events.h"
+
+namespace stotab::fast_integrals {
+
+// The terms several orbitals share: n, alpha and the normalisation factor. A
+// factor of a term with n < 0 keeps its reports (and stop), which the sums
+// pass on each time they take the factor.
+struct Basis {
+  int count = 0;
+  std::array<std::int32_t, kMaxTerms> n{};
+  std::array<double, kMaxTerms> alpha{};
+  std::array<double, kMaxTerms> N{};
+  std::array<std::int32_t, kMaxTerms> normEvents{};
+  bool loudNorms = false;  // some factor reports or stops
+  EventLog log;
+};
+
+// Whether two tables have the same terms: the same n and the same bits of alpha.
+bool sameBasis(const WfTable& a, const WfTable& b);
+
+Basis makeBasis(const WfTable& table);
+
+// The pair densities of one basis with itself (g == h) or of two bases g < h.
+// Within one basis the density of terms (a, b) is that of (b, a): slot
+// hi (hi + 1) / 2 + lo. Between two bases: slot a * count(h) + b.
+struct Family {
+  int g = 0;
+  int h = 0;
+  auto operator<=>(const Family&) const = default;
+};
+
+inline int triangle(int a, int b) {
+  const int hi = std::max(a, b);
+  const int lo = std::min(a, b);
+  return hi * (hi + 1) / 2 + lo;
+}
+
+// The number of slots of a family of `bases`.
+int slotCount(std::span<const Basis> bases, const Family& f);
+
+// m and A of every slot of a family.
+void slotDensities(std::span<const Basis> bases, const Family& f, std::vector<std::int32_t>& m,
+                   std::vector<double>& A);
+
+// How a table keeps the densities of a family. As first densities (rows) it
+// has one row per slot. As second densities (columns) it has one column per
+// ordered pair of terms, b * count(g) + a for term a of basis g and term b of
+// basis h; within one basis the density of (a, b) stands twice, at (a, b) and
+// at (b, a). So the innermost loop of either sum, which runs over the second
+// term of its second density, reads one stretch of a row. (Between two bases
+// that holds for G^k(i, j) when the basis of i is the later one, h, which it
+// is whenever the orbitals j <= i have bases of their own.) A table is filled
+// in the order of `slotAt`: the slots by m, so that densities of one m stand
+// side by side and their integrals are evaluated DensityRadial::kBatch at a
+// time.
+struct FamilyLayout {
+  std::vector<int> slotAt;                 // position -> slot
+  std::vector<std::array<int, 2>> column;  // slot -> its columns (the second -1 if one)
+  std::size_t columns = 0;
+};
+
+FamilyLayout makeLayout(std::span<const Basis> bases, const Family& f);
+
+// A table of R^k between the densities of families a <= b.
+struct TableKey {
+  std::int32_t k = 0;
+  Family a;
+  Family b;
+  auto operator<=>(const TableKey&) const = default;
+};
+
+// One pair density at the order of a table. A loud one (m < k - 2) can make
+// slaterRadial report or stop; its integrals are evaluated one by one with
+// their reports recorded, the others through DensityRadial.
+struct Density {
+  std::int32_t m = 0;
+  double A = 0.0;
+  bool loud = false;
+  PreparedDensity prepared;
+};
+
+// R^k(first density, second density) of the densities of a table's two
+// families: side 0 with first densities of family a, side 1 (only when a
+// differs from b) with first densities of family b, each at row * stride +
+// column (see FamilyLayout). With a == b side 0 holds both orders.
+struct RadialTable {
+  struct Side {
+    std::vector<double> values;
+    std::vector<std::int32_t> events;  // per entry; empty when no entry reports or stops
+    std::size_t stride = 0;
+    bool stops = false;  // some entry stops
+  };
+  std::array<Side, 2> sides;
+  EventLog log;
+
+  std::size_t bytes() const {
+    std::size_t total = log.bytes();
+    for (const Side& s : sides) {
+      total += s.values.capacity() * sizeof(double) + s.events.capacity() * sizeof(std::int32_t);
+    }
+    return total;
+  }
+};
+
+}  // namespace stotab::fast_integrals
