@@ -38,20 +38,7 @@ void writePageTests(TextFile& page, const WaveFunction& wf, const Evaluation& re
   static const RecordTemplate kOverlapTest{
       R"(('<p align="left"> <h4>',' <',I1,A1,1X,I1,A1,'>   =',E12.4,' </h4> </p>'))"};
 
-  RecordFormatter::write(page, kHeading);
-  for (int i = 0; i < orbitalCount(wf); ++i) {
-    const ShellLabel label = shellLabel(wf.tables[i].nl);
-    RecordFormatter::write(page, kNormTest,
-                           {label.n, label.letter, label.n, label.letter,
-                            1.0 - results.moments[i].norm});
-  }
-  forEachEqualLPair(wf, [&](int k, int i) {
-    const ShellLabel first = shellLabel(wf.tables[k].nl);
-    const ShellLabel second = shellLabel(wf.tables[i].nl);
-    RecordFormatter::write(page, kOverlapTest,
-                           {first.n, first.letter, second.n, second.letter,
-                            results.overlap[k][i]});
-  });
+  writeTestLines(page, wf, results, {kHeading, kNormTest, nullptr, kOverlapTest});
 }
 
 }  // namespace stotab

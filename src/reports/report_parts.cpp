@@ -18,4 +18,23 @@ std::string quoted(std::string_view text) {
   return element;
 }
 
+void writeTestLines(TextFile& target, const WaveFunction& wf, const Evaluation& results,
+                    const TestLineFormats& formats) {
+  RecordFormatter::write(target, formats.heading);
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    const ShellLabel label = shellLabel(wf.tables[i].nl);
+    RecordFormatter::write(target, formats.norm,
+                           {label.n, label.letter, label.n, label.letter,
+                            1.0 - results.moments[i].norm});
+  }
+  if (formats.between != nullptr) RecordFormatter::write(target, *formats.between);
+  forEachEqualLPair(wf, [&](int k, int i) {
+    const ShellLabel first = shellLabel(wf.tables[k].nl);
+    const ShellLabel second = shellLabel(wf.tables[i].nl);
+    RecordFormatter::write(target, formats.overlap,
+                           {first.n, first.letter, second.n, second.letter,
+                            results.overlap[k][i]});
+  });
+}
+
 }  // namespace stotab

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces shared by the text report and the two page layouts: loop bounds
 // that stay inside the tables' capacity, nl labels, the order of the overlap
-// tests, and quoting a setting into a template.
+// tests, the test lines, and quoting a setting into a template.
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +9,9 @@
 #include <string_view>
 
 #include "library/wave_function.h"
+#include "numerics/evaluation.h"
+#include "records/record_formatter.h"
+#include "records/text_file.h"
 
 namespace stotab {
 
@@ -41,6 +44,19 @@ void forEachEqualLPair(const WaveFunction& wf, Visit&& visit) {
     }
   }
 }
+
+// The templates of the tests: a heading, one normalisation line per orbital
+// (n and letter twice, then 1.0 - norm), optionally a record between the two
+// kinds, and one overlap line per pair of orbitals of equal l (n and letter of
+// the lower orbital, of the higher, then their overlap).
+struct TestLineFormats {
+  const RecordTemplate& heading;
+  const RecordTemplate& norm;
+  const RecordTemplate* between;  // nullptr: nothing between the two kinds
+  const RecordTemplate& overlap;
+};
+void writeTestLines(TextFile& target, const WaveFunction& wf, const Evaluation& results,
+                    const TestLineFormats& formats);
 
 // `text` as one quoted element of a template, apostrophes doubled.
 std::string quoted(std::string_view text);

@@ -127,21 +127,7 @@ void writeTests(TextFile& report, const WaveFunction& wf, const Evaluation& resu
   static const RecordTemplate kNormTest{R"((20X,'1.0 - <',I1,A1,1X,I1,A1,'>   =',E12.4))"};
   static const RecordTemplate kOverlapTest{R"((20X,'<',I1,A1,2X,I1,A1,'>        =',E12.4))"};
 
-  RecordFormatter::write(report, kHeading);
-  for (int i = 0; i < orbitalCount(wf); ++i) {
-    const ShellLabel label = shellLabel(wf.tables[i].nl);
-    RecordFormatter::write(report, kNormTest,
-                           {label.n, label.letter, label.n, label.letter,
-                            1.0 - results.moments[i].norm});
-  }
-  RecordFormatter::write(report, emptyRecord());
-  forEachEqualLPair(wf, [&](int k, int i) {
-    const ShellLabel first = shellLabel(wf.tables[k].nl);
-    const ShellLabel second = shellLabel(wf.tables[i].nl);
-    RecordFormatter::write(report, kOverlapTest,
-                           {first.n, first.letter, second.n, second.letter,
-                            results.overlap[k][i]});
-  });
+  writeTestLines(report, wf, results, {kHeading, kNormTest, &emptyRecord(), kOverlapTest});
 }
 
 }  // namespace
