@@ -40,12 +40,7 @@ const RecordTemplate& configurationTemplate(int k) {
 void writeConfiguration(TextFile& page, const WaveFunction& wf) {
   const int count = orbitalCount(wf);
   if (count == 0) return;
-  std::vector<Item> items;
-  for (int i = count - 1; i >= 0; --i) {
-    const ShellLabel label = shellLabel(wf.tables[i].nl);
-    items.insert(items.end(), {label.n, label.letter, wf.tables[i].occupation});
-  }
-  RecordFormatter::write(page, configurationTemplate(count), items);
+  RecordFormatter::write(page, configurationTemplate(count), configurationItems(wf));
 }
 
 void writeIonLine(TextFile& page, const WaveFunction& wf) {

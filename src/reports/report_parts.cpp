@@ -8,6 +8,15 @@ ShellLabel shellLabel(std::int32_t nl) {
   return {principalOf(nl), tableShellLetter(angularOf(nl))};
 }
 
+std::vector<Item> configurationItems(const WaveFunction& wf) {
+  std::vector<Item> items;
+  for (int i = orbitalCount(wf) - 1; i >= 0; --i) {
+    const ShellLabel label = shellLabel(wf.tables[i].nl);
+    items.insert(items.end(), {label.n, label.letter, wf.tables[i].occupation});
+  }
+  return items;
+}
+
 std::string quoted(std::string_view text) {
   std::string element = "'";
   for (char c : text) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/wave_function.h"
 #include "numerics/evaluation.h"
@@ -32,6 +33,10 @@ struct ShellLabel {
   std::string_view letter;
 };
 ShellLabel shellLabel(std::int32_t nl);
+
+// The configuration items: for every loaded orbital from the last to the
+// first, its n (I1), shell letter (A1) and occupation (I3).
+std::vector<Item> configurationItems(const WaveFunction& wf);
 
 // Calls visit(k, i) (0-based, k < i) for every pair of loaded orbitals of equal
 // l, in the order (1,2), (1,3), (2,3), (1,4), ...

@@ -78,12 +78,7 @@ void writeReference(TextFile& report, std::int32_t key) {
 // past eight triples the template's end starts the next record.
 void writeConfiguration(TextFile& report, const WaveFunction& wf) {
   static const RecordTemplate kConfiguration{R"((5X,'Configuration :  ',8(I1,A1,I3,3X)))"};
-  std::vector<Item> items;
-  for (int i = orbitalCount(wf) - 1; i >= 0; --i) {
-    const ShellLabel label = shellLabel(wf.tables[i].nl);
-    items.insert(items.end(), {label.n, label.letter, wf.tables[i].occupation});
-  }
-  RecordFormatter::write(report, kConfiguration, items);
+  RecordFormatter::write(report, kConfiguration, configurationItems(wf));
 }
 
 void writeOrbital(TextFile& report, const WfTable& table, const RadialMoments& moments,
