@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/fatal.h"
+#include "core/fatal.h"
 #include "records/known_templates.h"
 #include "records/record_formatter.h"
 

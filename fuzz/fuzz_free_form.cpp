@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_scratch.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 #include "records/free_form.h"
 
 using namespace stotab;

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev libbenchmark-dev "$@")
+packages=(cmake make g++ libgtest-dev libbenchmark-dev libcli11-dev libtomlplusplus-dev
+          nlohmann-json3-dev libboost-math-dev tidy "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,7 +7,7 @@
 #include "driver/console_diagnostics.h"
 #include "library/loader.h"
 #include "numerics/evaluation.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 #include "records/free_form.h"
 #include "records/record_formatter.h"
 #include "records/text_file.h"

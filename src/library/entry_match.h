@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 
 namespace stotab {
 

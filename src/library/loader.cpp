@@ -6,7 +6,7 @@
 
 #include "library/entry_match.h"
 #include "library/scratch_round_trip.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 #include "records/free_form.h"
 #include "records/record_formatter.h"
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "records/text_file.h"
 
 namespace stotab {

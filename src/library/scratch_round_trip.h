@@ -4,7 +4,7 @@
 // record, and the free-form reader takes the three values from it. A value that
 // cannot be read, or a missing one, is a fatal error on the scratch file.
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "records/free_form.h"
 #include "records/text_file.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 
 namespace stotab {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numerics/wrap_int.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <span>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/evaluation.h"
 
 namespace stotab {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/density_radial.h"
 #include "numerics/evaluation.h"
 #include "numerics/fast_integrals.h"

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/density_radial.h"
 #include "numerics/recorded_events.h"
 

@@ -1,15 +1,9 @@
 #include "numerics/orbital_terms.h"
 
-#include <algorithm>
-
 #include "numerics/factorial_power.h"
 #include "numerics/silent_diagnostics.h"
 
 namespace stotab {
-
-int orbitalCount(const WaveFunction& wf) { return std::clamp(wf.mxtabs, 0, kMaxTables); }
-
-int termCount(const WfTable& table) { return std::clamp(table.nterms, 0, kMaxTerms); }
 
 OrbitalTerms::OrbitalTerms(const WfTable& table) : count(termCount(table)) {
   SilentDiagnostics silent;

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/evaluation.h"
 
 namespace stotab {
@@ -27,9 +27,5 @@ struct OrbitalTerms {
   std::array<double, kMaxTerms> N{};       // valid where quiet[t]
   std::array<bool, kMaxTerms> quiet{};
 };
-
-// The number of tables and of terms a table holds, kept within capacity.
-int orbitalCount(const WaveFunction& wf);
-int termCount(const WfTable& table);
 
 }  // namespace stotab

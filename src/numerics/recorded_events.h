@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "numerics/evaluation.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab {
 

@@ -2,7 +2,7 @@
 // The four stages of evaluateWaveFunction, in the order they run, and the
 // overlap integral. Orbital indices are 0-based.
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/evaluation.h"
 
 namespace stotab {

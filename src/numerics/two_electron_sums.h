@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/evaluation.h"
 
 namespace stotab {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/fatal.h"
+#include "core/fatal.h"
 #include "records/free_form_failure.h"
 #include "records/value_conversion.h"
 

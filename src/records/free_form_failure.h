@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "records/fatal.h"
+#include "core/fatal.h"
 #include "records/text_file.h"
 
 namespace stotab {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "records/fatal.h"
+#include "core/fatal.h"
 #include "records/field_editors.h"
 #include "records/template_parser.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <system_error>
 
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab {
 

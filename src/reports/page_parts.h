@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "records/text_file.h"
 

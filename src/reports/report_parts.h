@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "records/record_formatter.h"
 #include "records/text_file.h"
@@ -20,12 +20,6 @@ namespace stotab {
 // orbital energies, no energies block) and the database functions.
 inline constexpr std::int32_t kRelativisticKey = 3;
 inline constexpr std::int32_t kFirstDatabaseKey = 100;
-
-// Orbitals 1..orbitalCount(wf) are the loaded ones (mxtabs, kept within 0..20).
-inline int orbitalCount(const WaveFunction& wf) { return std::clamp(wf.mxtabs, 0, kMaxTables); }
-
-// Terms 1..termCount(table) are the table's own (nterms, kept within 0..50).
-inline int termCount(const WfTable& table) { return std::clamp(table.nterms, 0, kMaxTerms); }
 
 // The two items of an nl label: n (I1 or I2) and its shell letter (A1).
 struct ShellLabel {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "records/text_file.h"
 

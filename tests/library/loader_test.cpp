@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "library/loader.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 #include "records/text_file.h"
 #include "support/test_support.h"
 

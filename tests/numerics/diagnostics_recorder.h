@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "numerics/evaluation.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab::test {
 

@@ -9,7 +9,7 @@
 #include "diagnostics_recorder.h"
 #include "literal_evaluation.h"
 #include "numerics/factorial_power.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 
 namespace stotab::test {
 

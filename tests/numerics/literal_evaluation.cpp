@@ -5,7 +5,7 @@
 
 #include "numerics/coefficients.h"
 #include "numerics/wrap_int.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab::test {
 

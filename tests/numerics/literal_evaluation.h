@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/evaluation.h"
 
 namespace stotab::test {

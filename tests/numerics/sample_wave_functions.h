@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 
 namespace stotab::test {
 

@@ -6,7 +6,7 @@
 
 #include "formatter_recorder.h"
 #include "known_templates.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formatter_recorder.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "free_form_fixture.h"
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 namespace stotab {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/fatal.h"
+#include "core/fatal.h"
 #include "records/free_form.h"
 #include "records/text_file.h"
 #include "free_form_fixture.h"

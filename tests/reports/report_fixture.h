@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "library/wave_function.h"
+#include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "records/fatal.h"
+#include "core/fatal.h"
 
 #include <cstdio>
 

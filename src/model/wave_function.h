@@ -3,6 +3,7 @@
 // Tables and terms are numbered from 1 in the reports; in memory table t is
 // tables[t - 1] and term j is terms[j - 1].
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -43,6 +44,12 @@ struct WaveFunction {
   std::int32_t mxtabs = 0;  // orbital tables loaded, 0 to 20
   std::array<WfTable, kMaxTables> tables{};
 };
+
+// Orbitals 1..orbitalCount(wf) are the loaded ones (mxtabs, kept within 0..20).
+constexpr int orbitalCount(const WaveFunction& wf) { return std::clamp(wf.mxtabs, 0, kMaxTables); }
+
+// Terms 1..termCount(table) are the table's own (nterms, kept within 0..50).
+constexpr int termCount(const WfTable& table) { return std::clamp(table.nterms, 0, kMaxTerms); }
 
 // n and l of an nl code: n = c / 10 (truncating), l = c - 10 n.
 constexpr std::int32_t principalOf(std::int32_t nl) { return nl / 10; }

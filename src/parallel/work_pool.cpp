@@ -1,0 +1,128 @@
+#include "parallel/work_pool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace stotab {
+
+namespace {
+
+// One call of forEach: its tasks, the next one to start and those still running.
+struct Batch {
+  const std::function<void(std::size_t)>* task = nullptr;
+  std::size_t count = 0;
+  std::size_t next = 0;     // the next task to start; count once none is left
+  std::size_t running = 0;  // started and not yet ended
+  std::size_t failedAt = 0;
+  std::exception_ptr failure;  // of the lowest-numbered task that threw
+
+  bool hasWork() const { return next < count; }
+  bool finished() const { return !hasWork() && running == 0; }
+};
+
+}  // namespace
+
+struct WorkPool::State {
+  std::mutex mutex;
+  std::condition_variable workReady;  // a batch was added, or the pool stops
+  std::condition_variable batchDone;  // a task ended
+  std::vector<Batch*> batches;        // oldest first
+  bool stopping = false;
+  std::vector<std::thread> workers;
+
+  // The newest batch with a task to start: nested work is finished first.
+  Batch* batchWithWork() {
+    for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
+      if ((*it)->hasWork()) return *it;
+    }
+    return nullptr;
+  }
+
+  // Starts the next task of `batch` with the lock held; runs it unlocked.
+  void runOne(Batch& batch, std::unique_lock<std::mutex>& lock) {
+    const std::size_t index = batch.next++;
+    ++batch.running;
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+      (*batch.task)(index);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    --batch.running;
+    if (failure && (!batch.failure || index < batch.failedAt)) {
+      batch.failure = failure;
+      batch.failedAt = index;
+    }
+    // Tasks are started in increasing order, so every lower-numbered task has
+    // already started; those above the failure are not started at all.
+    if (failure) batch.next = batch.count;
+    if (batch.finished()) batchDone.notify_all();
+  }
+
+  void work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      Batch* batch = nullptr;
+      workReady.wait(lock, [&] { return stopping || (batch = batchWithWork()) != nullptr; });
+      if (batch == nullptr) return;
+      runOne(*batch, lock);
+    }
+  }
+};
+
+WorkPool::WorkPool(int threads) : threads_(std::max(threads, 1)), state_(std::make_unique<State>()) {
+  state_->workers.reserve(static_cast<std::size_t>(threads_ - 1));
+  for (int t = 1; t < threads_; ++t) state_->workers.emplace_back([this] { state_->work(); });
+}
+
+WorkPool::~WorkPool() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->workReady.notify_all();
+  for (auto& worker : state_->workers) worker.join();
+}
+
+void WorkPool::forEach(std::size_t count, const std::function<void(std::size_t)>& task) {
+  if (count == 0) return;
+  if (threads_ == 1) {
+    for (std::size_t i = 0; i < count; ++i) task(i);
+    return;
+  }
+  Batch batch;
+  batch.task = &task;
+  batch.count = count;
+  std::unique_lock lock(state_->mutex);
+  state_->batches.push_back(&batch);
+  if (count > 1) state_->workReady.notify_all();
+  // The caller works on its own batch only, then waits for the tasks that
+  // other threads are still running.
+  while (batch.hasWork()) state_->runOne(batch, lock);
+  state_->batchDone.wait(lock, [&] { return batch.finished(); });
+  state_->batches.erase(std::find(state_->batches.begin(), state_->batches.end(), &batch));
+  lock.unlock();
+  if (batch.failure) std::rethrow_exception(batch.failure);
+}
+
+int defaultJobCount() {
+  if (const char* text = std::getenv("STOTAB_JOBS"); text != nullptr) {
+    int value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [last, error] = std::from_chars(text, end, value);
+    if (error == std::errc() && last == end && value > 0) return value;
+  }
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors == 0 ? 1 : static_cast<int>(std::min(processors, 1024u));
+}
+
+}  // namespace stotab

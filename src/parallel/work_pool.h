@@ -1,0 +1,47 @@
+#pragma once
+// A fixed set of threads that runs numbered tasks.
+//
+//   WorkPool pool(defaultJobCount());
+//   pool.forEach(entries.size(), [&](std::size_t i) { pages[i] = render(entries[i]); });
+//
+// The thread that calls forEach takes part in the work, so a pool of n threads
+// starts n - 1 workers. A task may call forEach on the same pool again: the
+// nested tasks are shared out among the same threads, so work nested at any
+// depth never runs on more than threads() threads at once. Each task writes
+// its own results; the pool adds nothing up, so no result depends on how many
+// threads there are or on which one ran a task.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace stotab {
+
+class WorkPool {
+ public:
+  // `threads` is clamped to at least 1; a pool of 1 runs every task on the caller.
+  explicit WorkPool(int threads);
+  ~WorkPool();
+  WorkPool(const WorkPool&) = delete;
+  WorkPool& operator=(const WorkPool&) = delete;
+
+  int threads() const { return threads_; }
+
+  // Runs task(0) .. task(count - 1), each once, and returns when all are done.
+  // Tasks are started in increasing order. When tasks throw, the tasks not yet
+  // started are skipped and the exception of the lowest-numbered task that threw
+  // is rethrown: every lower-numbered task has then run to its end, so which
+  // exception comes out does not depend on the thread count.
+  void forEach(std::size_t count, const std::function<void(std::size_t)>& task);
+
+ private:
+  struct State;
+  int threads_;
+  std::unique_ptr<State> state_;
+};
+
+// The thread count of a run: the STOTAB_JOBS environment variable when it holds
+// a positive integer, otherwise the processor count the system reports (at least 1).
+int defaultJobCount();
+
+}  // namespace stotab
