@@ -27,7 +27,10 @@ void evaluateHeavy(benchmark::State& state) {
   }
 }
 
-void FastEvaluation(benchmark::State& state) { evaluateHeavy<stotab::evaluateWaveFunction>(state); }
+void evaluateFast(const stotab::WaveFunction& wf, stotab::Evaluation& result, stotab::NumericsDiagnostics& d) {
+  stotab::evaluateWaveFunction(wf, result, d);
+}
+void FastEvaluation(benchmark::State& state) { evaluateHeavy<evaluateFast>(state); }
 void LiteralEvaluation(benchmark::State& state) {
   evaluateHeavy<stotab::test::literalEvaluateWaveFunction>(state);
 }

@@ -7,6 +7,7 @@
 #include "driver/console_diagnostics.h"
 #include "library/loader.h"
 #include "numerics/evaluation.h"
+#include "parallel/work_pool.h"
 #include "core/fatal.h"
 #include "records/free_form.h"
 #include "records/record_formatter.h"
@@ -51,7 +52,8 @@ void runSteps(RunFiles& files) {
 
   auto results = std::make_unique<Evaluation>();
   ConsoleDiagnostics diagnostics;
-  evaluateWaveFunction(*wf, *results, diagnostics);
+  WorkPool pool(defaultJobCount());
+  evaluateWaveFunction(*wf, *results, diagnostics, EvaluationResources{&pool});
 
   writeTextReport(*wf, *results, *files.report);
   if (wf->key >= 100) {

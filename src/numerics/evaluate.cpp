@@ -1,14 +1,21 @@
+#include "numerics/compute.h"
 #include "numerics/evaluation.h"
 #include "numerics/stages.h"
 
 namespace stotab {
 
+void evaluateWaveFunction(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics,
+                          const EvaluationResources& resources) {
+  const Compute compute = Compute::of(resources);
+  runMomentsStage(wf, result, diagnostics, compute);
+  runIntegralStage(wf, result, diagnostics, compute);
+  runEnergyStage(wf, result);
+  runOverlapStage(wf, result, diagnostics, compute);
+}
+
 void evaluateWaveFunction(const WaveFunction& wf, Evaluation& result,
                           NumericsDiagnostics& diagnostics) {
-  runMomentsStage(wf, result, diagnostics);
-  runIntegralStage(wf, result, diagnostics);
-  runEnergyStage(wf, result);
-  runOverlapStage(wf, result, diagnostics);
+  evaluateWaveFunction(wf, result, diagnostics, EvaluationResources{});
 }
 
 }  // namespace stotab

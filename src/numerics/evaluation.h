@@ -71,7 +71,24 @@ class NumericsDiagnostics {
   ~NumericsDiagnostics() = default;
 };
 
+class WorkPool;
+
+// What an evaluation may use of the machine. No choice changes a result, a
+// report or the stop: every sum runs on one thread in its own order and writes
+// its own slot, and the reports and the stop keep the order of the formulas.
+struct EvaluationResources {
+  // Independent tables and sums run on its threads; all on the caller when null.
+  WorkPool* pool = nullptr;
+  // The 4-wide AVX2 kernels where the processor has AVX2; when false, or
+  // without AVX2, the portable ones.
+  bool vectorCode = true;
+};
+
 // Fills `result` (which the caller zero-fills) for the loaded wave function.
+void evaluateWaveFunction(const WaveFunction& wf, Evaluation& result,
+                          NumericsDiagnostics& diagnostics, const EvaluationResources& resources);
+
+// The same on the caller's thread alone.
 void evaluateWaveFunction(const WaveFunction& wf, Evaluation& result,
                           NumericsDiagnostics& diagnostics);
 

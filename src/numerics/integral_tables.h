@@ -96,10 +96,11 @@ struct Density {
 // R^k(first density, second density) of the densities of a table's two
 // families: side 0 with first densities of family a, side 1 (only when a
 // differs from b) with first densities of family b, each at row * stride +
-// column (see FamilyLayout). With a == b side 0 holds both orders.
+// column (see FamilyLayout). With a == b side 0 holds both orders. Both sides
+// live in one block of storage, which a table filled later takes over.
 struct RadialTable {
   struct Side {
-    std::vector<double> values;
+    double* values = nullptr;
     std::vector<std::int32_t> events;  // per entry; empty when no entry reports or stops
     std::size_t stride = 0;
     bool stops = false;  // some entry stops
@@ -107,13 +108,25 @@ struct RadialTable {
   std::array<Side, 2> sides;
   EventLog log;
 
+  // Gives the sides rows0 x columns0 and rows1 x columns1 entries (0 for a
+  // side not used), leaving their values to be written. The storage only grows.
+  void shape(std::size_t rows0, std::size_t columns0, std::size_t rows1, std::size_t columns1) {
+    const std::size_t first = rows0 * columns0;
+    if (storage_.size() < first + rows1 * columns1) storage_.resize(first + rows1 * columns1);
+    sides[0].values = storage_.data();
+    sides[0].stride = columns0;
+    sides[1].values = storage_.data() + first;
+    sides[1].stride = columns1;
+  }
+
   std::size_t bytes() const {
-    std::size_t total = log.bytes();
-    for (const Side& s : sides) {
-      total += s.values.capacity() * sizeof(double) + s.events.capacity() * sizeof(std::int32_t);
-    }
+    std::size_t total = log.bytes() + storage_.capacity() * sizeof(double);
+    for (const Side& s : sides) total += s.events.capacity() * sizeof(std::int32_t);
     return total;
   }
+
+ private:
+  std::vector<double> storage_;
 };
 
 }  // namespace stotab::fast_integrals

@@ -1,0 +1,34 @@
+#pragma once
+// How the stages of an evaluation share out their work: on the threads of a
+// pool or on the caller's, and with the portable or the AVX2 kernels.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "numerics/evaluation.h"
+
+namespace stotab {
+
+struct Compute {
+  WorkPool* pool = nullptr;
+  bool avx2 = false;  // the AVX2 kernels: asked for, and the processor has AVX2
+
+  static Compute of(const EvaluationResources& resources);
+
+  int threads() const;
+
+  // This, for work of `steps` innermost steps; without the pool when the work
+  // is too small to pay for sharing it out (or for starting the threads).
+  Compute forWork(std::int64_t steps) const;
+
+  // task(0) .. task(count - 1): on the pool when there is one, otherwise in
+  // increasing order on the caller.
+  void forEach(std::size_t count, const std::function<void(std::size_t)>& task) const;
+};
+
+// Whether this processor (and the system, which must save the wide registers)
+// runs AVX2 code.
+bool processorHasAvx2();
+
+}  // namespace stotab
