@@ -20,16 +20,11 @@ constexpr std::size_t kTableBudget = std::size_t{2} << 30;
 // Dropped tables kept for their storage.
 constexpr std::size_t kSpareTables = 2;
 
-// Entries are filled in tiles of this many rows and columns, so that the
-// transposed writes stay in cache.
-constexpr std::size_t kRowTile = 64;
-constexpr std::size_t kColumnTile = 256;
-
 }  // namespace
 
 IntegralEngine::IntegralEngine(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics,
                                const Compute& compute)
-    : wf_(wf), result_(result), diagnostics_(diagnostics), compute_(compute) {
+    : wf_(wf), result_(result), diagnostics_(diagnostics), compute_(compute), radial_(compute.avx2) {
   const int orbitals = orbitalCount(wf);
   std::vector<int> representative;  // per basis: its first orbital
   for (int o = 0; o < orbitals; ++o) {
@@ -188,12 +183,11 @@ const FamilyLayout& IntegralEngine::layout(const Family& f) {
 
 void IntegralEngine::densitiesOf(const Family& f, std::int32_t k, std::vector<Density>& out) {
   slotDensities(bases_, f, slotM_, slotA_);
-  const FamilyLayout& l = layout(f);
   out.assign(slotM_.size(), Density{});
-  for (std::size_t pos = 0; pos < out.size(); ++pos) {
-    Density& d = out[pos];
-    d.m = slotM_[l.slotAt[pos]];
-    d.A = slotA_[l.slotAt[pos]];
+  for (std::size_t slot = 0; slot < out.size(); ++slot) {
+    Density& d = out[slot];
+    d.m = slotM_[slot];
+    d.A = slotA_[slot];
     d.loud = std::int64_t{d.m} < std::int64_t{k} - 2;
   }
 }
@@ -244,20 +238,20 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
     table.sides[0].events.assign(forwardEntries, EventLog::kNone);
     table.sides[1].events.assign(backwardEntries, EventLog::kNone);
   }
-  // Rows r and columns c run over positions; R(r, c) goes to the row of the
-  // slot of r and the columns of the slot of c, R(c, r) the other way round.
+  // Rows r and columns c are slots; R(r, c) goes to row r and the columns of
+  // slot c, R(c, r) the other way round.
   struct Place {
     std::size_t first;
     std::size_t second;  // first, if the density has one column
   };
-  auto forwardAt = [&](std::size_t r, std::size_t c) {
-    const std::size_t row = static_cast<std::size_t>(la.slotAt[r]) * forwardSide.stride;
-    const std::array<int, 2>& column = lb.column[lb.slotAt[c]];
+  auto forwardAt = [&](int r, int c) {
+    const std::size_t row = static_cast<std::size_t>(r) * forwardSide.stride;
+    const std::array<int, 2>& column = lb.column[c];
     return Place{row + column[0], row + (column[1] < 0 ? column[0] : column[1])};
   };
-  auto backwardAt = [&](std::size_t r, std::size_t c) {
-    const std::size_t row = static_cast<std::size_t>(lb.slotAt[c]) * backwardSide.stride;
-    const std::array<int, 2>& column = la.column[la.slotAt[r]];
+  auto backwardAt = [&](int r, int c) {
+    const std::size_t row = static_cast<std::size_t>(c) * backwardSide.stride;
+    const std::array<int, 2>& column = la.column[r];
     return Place{row + column[0], row + (column[1] < 0 ? column[0] : column[1])};
   };
   EventLog& log = table.log;
@@ -269,59 +263,65 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
     side.events[at.second] = side.events[at.first];
   };
   // An entry with a loud density: evaluated in both orders one by one.
-  auto entry = [&](std::size_t r, std::size_t c) {
+  auto entry = [&](int r, int c) {
     const Density& d1 = rowDensities_[r];
     const Density& d2 = cols[c];
     if (forwardNeeded) loudEntry(d1, d2, forwardSide, forwardAt(r, c));
     if (backwardNeeded && !(square && r == c)) loudEntry(d2, d1, backwardSide, backwardAt(r, c));
   };
-  // Columns [c, end) of one m with a quiet row: kBatch at a time, the last
-  // batch padded with its last column.
-  auto quietColumns = [&](std::size_t r, std::size_t c, std::size_t end) {
-    constexpr int W = DensityRadial::kBatch;
-    for (; c < end; c += W) {
-      const PreparedDensity* lanes[W];
-      for (int l = 0; l < W; ++l) lanes[l] = &cols[std::min(c + l, end - 1)].prepared;
-      double forward[W];
-      double backward[W];
-      radial_.radialBatch(rowDensities_[r].prepared, lanes, forward, backward);
-      for (std::size_t l = 0; l < W && c + l < end; ++l) {
-        if (forwardNeeded) {
-          const Place at = forwardAt(r, c + l);
-          forwardSide.values[at.first] = forwardSide.values[at.second] = forward[l];
-        }
-        if (backwardNeeded) {
-          const Place at = backwardAt(r, c + l);
-          backwardSide.values[at.first] = backwardSide.values[at.second] = backward[l];
-        }
+  // Up to kBatch quiet columns of one m with a quiet row, the batch padded
+  // with its last column.
+  constexpr int W = DensityRadial::kBatch;
+  auto quietColumns = [&](int r, const int (&c)[W], int count) {
+    const PreparedDensity* lanes[W];
+    for (int l = 0; l < W; ++l) lanes[l] = &cols[c[std::min(l, count - 1)]].prepared;
+    double forward[W];
+    double backward[W];
+    radial_.radialBatch(rowDensities_[r].prepared, lanes, forward, backward);
+    for (int l = 0; l < count; ++l) {
+      if (forwardNeeded) {
+        const Place at = forwardAt(r, c[l]);
+        forwardSide.values[at.first] = forwardSide.values[at.second] = forward[l];
+      }
+      if (backwardNeeded) {
+        const Place at = backwardAt(r, c[l]);
+        backwardSide.values[at.first] = backwardSide.values[at.second] = backward[l];
       }
     }
   };
-  // One tile of rows. Tiles write disjoint entries (in a square table the pair
-  // r <= c writes both of its entries), so they may be filled side by side;
-  // recorded events go to the one log and keep them on this thread.
-  const std::size_t rowTiles = (R + kRowTile - 1) / kRowTile;
-  auto rowTile = [&](std::size_t tile) {
-    const std::size_t r0 = tile * kRowTile;
-    const std::size_t r1 = std::min(R, r0 + kRowTile);
-    for (std::size_t c0 = square ? r0 - r0 % kColumnTile : 0; c0 < C; c0 += kColumnTile) {
-      const std::size_t c1 = std::min(C, c0 + kColumnTile);
-      for (std::size_t r = r0; r < r1; ++r) {
-        for (std::size_t c = square ? std::max(c0, r) : c0; c < c1;) {
-          std::size_t end = c + 1;
-          while (end < c1 && cols[end].m == cols[c].m) ++end;
-          if (rowDensities_[r].loud || cols[c].loud) {
-            for (; c < end; ++c) entry(r, c);
-          } else {
-            quietColumns(r, c, end);
+  // The rows of one row block against every column block. A square table
+  // evaluates each pair r <= c once, for both of its entries. Blocks write
+  // disjoint entries, so they may be filled side by side; recorded events go
+  // to the one log and keep the fill on this thread.
+  auto rowBlock = [&](std::size_t rb) {
+    const std::vector<int>& rows = la.rowBlocks[rb];
+    for (const std::vector<int>& block : lb.columnBlocks) {
+      for (int r : rows) {
+        const bool rowLoud = rowDensities_[r].loud;
+        int pending[W];
+        int count = 0;
+        for (int c : block) {
+          if (square && c < r) continue;
+          if (rowLoud || cols[c].loud) {
+            entry(r, c);
+            continue;
           }
-          c = end;
+          if (count > 0 && cols[pending[0]].m != cols[c].m) {
+            quietColumns(r, pending, count);
+            count = 0;
+          }
+          pending[count++] = c;
+          if (count == W) {
+            quietColumns(r, pending, count);
+            count = 0;
+          }
         }
+        if (count > 0) quietColumns(r, pending, count);
       }
     }
   };
-  const Compute tiles = loud ? Compute{nullptr, compute_.avx2} : compute_.forWork(std::int64_t(R * C));
-  tiles.forEach(rowTiles, rowTile);
+  const Compute blocks = loud ? Compute{nullptr, compute_.avx2} : compute_.forWork(std::int64_t(R * C));
+  blocks.forEach(la.rowBlocks.size(), rowBlock);
   for (RadialTable::Side& side : table.sides) {
     bool any = false;
     for (std::int32_t e : side.events) {
@@ -450,9 +450,9 @@ void IntegralEngine::evaluate(const RadialTable& table, const IntegralJob* const
   const TableSource source{s.values, s.stride};
   if (count > 1 || canRunEarly(job, table, side)) {
     if (job.exchange) {
-      batchKernel<true>(count, kernel, source, work.sums);
+      batchKernel<true>(count, kernel, source, work.sums, compute_.avx2);
     } else {
-      batchKernel<false>(count, kernel, source, work.sums);
+      batchKernel<false>(count, kernel, source, work.sums, compute_.avx2);
     }
     return;
   }
@@ -465,8 +465,8 @@ int IntegralEngine::crossSlot(int i, int a, int j, int b) const {
   const int gi = groupOf_[i];
   const int gj = groupOf_[j];
   if (gi == gj) return triangle(a, b);
-  if (gi < gj) return a * bases_[gj].count + b;
-  return b * bases_[gi].count + a;
+  if (gi < gj) return b * bases_[gi].count + a;
+  return a * bases_[gj].count + b;
 }
 
 double& IntegralEngine::result(const IntegralJob& job) {

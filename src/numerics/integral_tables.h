@@ -36,7 +36,9 @@ Basis makeBasis(const WfTable& table);
 
 // The pair densities of one basis with itself (g == h) or of two bases g < h.
 // Within one basis the density of terms (a, b) is that of (b, a): slot
-// hi (hi + 1) / 2 + lo. Between two bases: slot a * count(h) + b.
+// hi (hi + 1) / 2 + lo. Between two bases (term a of g, term b of h): slot
+// b * count(g) + a, so that G^k(i, j) of orbitals with bases of their own
+// (j <= i, the basis of i the later one) reads consecutive rows.
 struct Family {
   int g = 0;
   int h = 0;
@@ -63,14 +65,23 @@ void slotDensities(std::span<const Basis> bases, const Family& f, std::vector<st
 // at (b, a). So the innermost loop of either sum, which runs over the second
 // term of its second density, reads one stretch of a row. (Between two bases
 // that holds for G^k(i, j) when the basis of i is the later one, h, which it
-// is whenever the orbitals j <= i have bases of their own.) A table is filled
-// in the order of `slotAt`: the slots by m, so that densities of one m stand
-// side by side and their integrals are evaluated DensityRadial::kBatch at a
-// time.
+// is whenever the orbitals j <= i have bases of their own.)
+//
+// A table is filled in tiles: the slots of a square of terms (a, b) with a
+// and b in ranges of kRowBlockTerms as rows, against the slots of such a
+// square of kColumnBlockTerms as columns. The rows and the columns of one
+// square each take a few stretches of the table, so both the entries of a
+// tile and the entries with the roles of its densities exchanged fill whole
+// cache lines close together. The slots of a column block stand in order of
+// m, so that those of one m are evaluated DensityRadial::kBatch at a time.
 struct FamilyLayout {
-  std::vector<int> slotAt;                 // position -> slot
+  static constexpr int kRowBlockTerms = 8;
+  static constexpr int kColumnBlockTerms = 16;
+
   std::vector<std::array<int, 2>> column;  // slot -> its columns (the second -1 if one)
   std::size_t columns = 0;
+  std::vector<std::vector<int>> rowBlocks;     // slots, in increasing order
+  std::vector<std::vector<int>> columnBlocks;  // slots, by m (stable)
 };
 
 FamilyLayout makeLayout(std::span<const Basis> bases, const Family& f);
