@@ -10,13 +10,13 @@ Compute Compute::of(const EvaluationResources& resources) {
 
 namespace {
 
-// About a tenth of a millisecond of arithmetic: below it one thread is quicker.
-constexpr std::int64_t kStepsWorthSharing = 50000;
+// A few tenths of a millisecond: below it one thread is quicker.
+constexpr std::int64_t kIntegralsWorthSharing = 2000;
 
 }  // namespace
 
-Compute Compute::forWork(std::int64_t steps) const {
-  return steps < kStepsWorthSharing ? Compute{nullptr, avx2} : *this;
+Compute Compute::forWork(std::int64_t integrals) const {
+  return integrals < kIntegralsWorthSharing ? Compute{nullptr, avx2} : *this;
 }
 
 int Compute::threads() const { return pool == nullptr ? 1 : pool->threads(); }

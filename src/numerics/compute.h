@@ -18,9 +18,10 @@ struct Compute {
 
   int threads() const;
 
-  // This, for work of `steps` innermost steps; without the pool when the work
-  // is too small to pay for sharing it out (or for starting the threads).
-  Compute forWork(std::int64_t steps) const;
+  // This, for work that takes about as long as `integrals` radial integrals of
+  // the tables; without the pool when that is too little to pay for sharing
+  // it out (or for starting the threads).
+  Compute forWork(std::int64_t integrals) const;
 
   // task(0) .. task(count - 1): on the pool when there is one, otherwise in
   // increasing order on the caller.

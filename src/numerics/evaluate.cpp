@@ -7,10 +7,10 @@ namespace stotab {
 void evaluateWaveFunction(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics,
                           const EvaluationResources& resources) {
   const Compute compute = Compute::of(resources);
-  runMomentsStage(wf, result, diagnostics, compute);
+  runMomentsStage(wf, result, diagnostics);
   runIntegralStage(wf, result, diagnostics, compute);
   runEnergyStage(wf, result);
-  runOverlapStage(wf, result, diagnostics, compute);
+  runOverlapStage(wf, result, diagnostics);
 }
 
 void evaluateWaveFunction(const WaveFunction& wf, Evaluation& result,

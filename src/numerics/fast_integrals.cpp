@@ -1,5 +1,7 @@
 #include "numerics/fast_integrals.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "numerics/factorial_power.h"
@@ -8,9 +10,20 @@
 
 namespace stotab {
 
+namespace {
+
+// The smallest n among the terms of a table (a large value if it has none).
+std::int32_t smallestN(const WfTable& table) {
+  std::int32_t smallest = std::numeric_limits<std::int32_t>::max() / 4;
+  for (int t = 0; t < termCount(table); ++t) smallest = std::min(smallest, principalOf(table.terms[t].nl));
+  return smallest;
+}
+
+}  // namespace
+
 bool isQuietJob(const WaveFunction& wf, const IntegralJob& job) {
-  const std::int32_t smallestI = smallestPrincipal(wf.tables[job.i]);
-  const std::int32_t smallestJ = smallestPrincipal(wf.tables[job.j]);
+  const std::int32_t smallestI = smallestN(wf.tables[job.i]);
+  const std::int32_t smallestJ = smallestN(wf.tables[job.j]);
   if (!normFactorIsQuiet(smallestI) || !normFactorIsQuiet(smallestJ)) return false;
   const std::int64_t ni = smallestI;
   const std::int64_t nj = smallestJ;

@@ -100,18 +100,31 @@ void IntegralEngine::runAnyOrder(std::span<const IntegralJob> jobs) {
     }
   }
 
+  // The threads are worth it only for enough work: the integrals of the
+  // tables and, about fifty to one, the terms of the sums.
+  std::int64_t work = 0;
+  for (const TableKey& key : keys_) {
+    work += std::int64_t{slotCount(bases_, key.a)} * slotCount(bases_, key.b);
+  }
+  for (const IntegralJob& job : jobs) {
+    const std::int64_t ni = bases_[groupOf_[job.i]].count;
+    const std::int64_t nj = bases_[groupOf_[job.j]].count;
+    work += ni * ni * nj * nj / 50;
+  }
+  const Compute compute = compute_.forWork(work);
+
   auto current = std::make_unique<RadialTable>();
   auto next = std::make_unique<RadialTable>();
   fill(0, *current);
   for (std::size_t t = 0; t < keys_.size(); ++t) {
     const RadialTable& table = *current;
-    compute_.forEach(2, [&](std::size_t part) {
+    compute.forEach(2, [&](std::size_t part) {
       if (part == 1) {
         if (t + 1 < keys_.size()) fill(t + 1, *next);
         return;
       }
       const std::vector<Batch>& batches = batchesOf[t];
-      compute_.forEach(batches.size(), [&](std::size_t b) {
+      compute.forEach(batches.size(), [&](std::size_t b) {
         const Batch& batch = batches[b];
         BatchWork work;
         evaluate(table, batch.jobs, batch.count, batch.side, work);

@@ -1,6 +1,5 @@
 #include "numerics/factorial_power.h"
 #include "numerics/orbital_terms.h"
-#include "numerics/silent_diagnostics.h"
 #include "numerics/stages.h"
 #include "numerics/wrap_int.h"
 
@@ -45,29 +44,13 @@ RadialMoments orbitalMoments(const OrbitalTerms& t, double Z, NumericsDiagnostic
 
 }  // namespace
 
-void runMomentsStage(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics,
-                     const Compute& compute) {
+void runMomentsStage(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics) {
   const double Z = static_cast<double>(wf.Z);
   const int orbitals = orbitalCount(wf);
-  // With every n at least 1 no factorial argument is negative and every power
-  // positive: nothing reports or stops, and the orbitals may go in any order.
-  bool quiet = true;
-  std::int64_t steps = 0;
   for (int i = 0; i < orbitals; ++i) {
-    quiet = quiet && smallestPrincipal(wf.tables[i]) >= 1;
-    steps += std::int64_t{termCount(wf.tables[i])} * termCount(wf.tables[i]);
-  }
-  auto orbital = [&](std::size_t i, NumericsDiagnostics& d) {
     const WfTable& table = wf.tables[i];
     result.l[i] = angularOf(table.nl);
-    result.moments[i] = orbitalMoments(OrbitalTerms(table), Z, d);
-  };
-  if (quiet) {
-    SilentDiagnostics silent;
-    compute.forWork(steps).forEach(static_cast<std::size_t>(orbitals),
-                                   [&](std::size_t i) { orbital(i, silent); });
-  } else {
-    for (int i = 0; i < orbitals; ++i) orbital(static_cast<std::size_t>(i), diagnostics);
+    result.moments[i] = orbitalMoments(OrbitalTerms(table), Z, diagnostics);
   }
 }
 

@@ -1,18 +1,9 @@
 #include "numerics/orbital_terms.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "numerics/factorial_power.h"
 #include "numerics/silent_diagnostics.h"
 
 namespace stotab {
-
-std::int32_t smallestPrincipal(const WfTable& table) {
-  std::int32_t smallest = std::numeric_limits<std::int32_t>::max() / 4;
-  for (int t = 0; t < termCount(table); ++t) smallest = std::min(smallest, principalOf(table.terms[t].nl));
-  return smallest;
-}
 
 OrbitalTerms::OrbitalTerms(const WfTable& table) : count(termCount(table)) {
   SilentDiagnostics silent;

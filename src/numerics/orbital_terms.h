@@ -13,9 +13,6 @@
 
 namespace stotab {
 
-// The smallest n among the terms of a table (a large value if it has none).
-std::int32_t smallestPrincipal(const WfTable& table);
-
 struct OrbitalTerms {
   explicit OrbitalTerms(const WfTable& table);
 

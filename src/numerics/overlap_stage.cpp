@@ -1,8 +1,5 @@
-#include <vector>
-
 #include "numerics/factorial_power.h"
 #include "numerics/orbital_terms.h"
-#include "numerics/silent_diagnostics.h"
 #include "numerics/stages.h"
 #include "numerics/wrap_int.h"
 
@@ -25,34 +22,15 @@ double orbitalOverlap(const WaveFunction& wf, int i, int j, NumericsDiagnostics&
   return sum;
 }
 
-void runOverlapStage(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics,
-                     const Compute& compute) {
+void runOverlapStage(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics) {
   const int orbitals = orbitalCount(wf);
-  struct Pair {
-    int i, j;
-  };
-  std::vector<Pair> pairs;
-  bool quiet = true;
-  std::int64_t steps = 0;
   for (int i = 0; i < orbitals; ++i) {
     for (int j = i; j < orbitals; ++j) {
       result.overlap[i][j] = 0.0;
       if (j != i && result.l[j] == result.l[i]) {
-        pairs.push_back({i, j});
-        steps += std::int64_t{termCount(wf.tables[i])} * termCount(wf.tables[j]);
+        result.overlap[i][j] = orbitalOverlap(wf, i, j, diagnostics);
       }
     }
-    // Terms with n >= 0 give factorials of n_a + n_b >= 0 and powers above 0.
-    quiet = quiet && normFactorIsQuiet(smallestPrincipal(wf.tables[i]));
-  }
-  auto overlap = [&](std::size_t p, NumericsDiagnostics& d) {
-    result.overlap[pairs[p].i][pairs[p].j] = orbitalOverlap(wf, pairs[p].i, pairs[p].j, d);
-  };
-  if (quiet) {
-    SilentDiagnostics silent;
-    compute.forWork(steps).forEach(pairs.size(), [&](std::size_t p) { overlap(p, silent); });
-  } else {
-    for (std::size_t p = 0; p < pairs.size(); ++p) overlap(p, diagnostics);
   }
 }
 

@@ -164,10 +164,23 @@ TEST(FastMatchesLiteral, HugePrincipalNumberEndsQuickly) {
   EXPECT_TRUE(std::isnan(result->energy.totalEnergy));
 }
 
+// `count` terms of angular number l on exponents of their own (scaled), with
+// n cycling from l + 1; `lowN` gives every third term n = 1 instead.
+std::vector<TermSpec> spreadTerms(std::int32_t l, int count, double scale, bool lowN = false) {
+  std::vector<TermSpec> terms;
+  for (int t = 0; t < count; ++t) {
+    const std::int32_t n = lowN && t % 3 == 1 ? 1 : l + 1 + t % 3;
+    const double alpha = scale * 30.0 * std::pow(0.02, t / (count - 1.0));
+    terms.push_back({10 * n + l, ((t * 7) % 11 - 5) / 10.0, alpha});
+  }
+  return terms;
+}
+
 // Loud integrals through the tables: densities below the order (n = 0 terms),
 // factors of terms with n < 0 that report at every use, shared and separate
-// bases, and quiet and loud jobs of one entry side by side. Each with a
-// receiver that shows everything and with one muted after a few reports.
+// bases, and quiet and loud jobs of one entry side by side (in the last case
+// with tables large enough to be filled and summed on several threads). Each
+// with a receiver that shows everything and with one muted after a few reports.
 TEST(FastMatchesLiteral, LoudTables) {
   const std::vector<NamedWaveFunction> cases = {
       {"shared d basis with n = 0 terms",
@@ -188,6 +201,11 @@ TEST(FastMatchesLiteral, LoudTables) {
                              {31, 2, {{21, -0.3, 8.0}, {31, 1.0, 2.5}}},
                              {42, 2, {{12, 0.7, 3.0}, {42, 0.4, 1.3}}},
                              {40, 1, {{0, 0.1, 5.0}, {40, 1.0, 0.9}}}})},
+      {"large quiet tables beside loud ones",
+       makeWaveFunction(12, {{10, 2, spreadTerms(0, 12, 1.0)},
+                             {20, 2, spreadTerms(0, 12, 1.1)},
+                             {21, 6, spreadTerms(1, 12, 1.2)},
+                             {32, 2, spreadTerms(2, 6, 1.3, true)}})},
   };
   for (const auto& [name, wf] : cases) {
     SCOPED_TRACE(name);

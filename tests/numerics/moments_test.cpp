@@ -21,7 +21,7 @@ RadialMoments momentsOf(const std::vector<OrbitalSpec>& orbitals, std::int32_t Z
   auto fast = std::make_unique<Evaluation>();
   auto literal = std::make_unique<Evaluation>();
   RecordingDiagnostics diagnostics;
-  runMomentsStage(wf, *fast, diagnostics, Compute{});
+  runMomentsStage(wf, *fast, diagnostics);
   literalEvaluateWaveFunction(wf, *literal, diagnostics);
   // The exact bits of the formulas as written.
   EXPECT_EQ(std::memcmp(&fast->moments, &literal->moments, sizeof(fast->moments)), 0);
@@ -75,7 +75,7 @@ TEST(Moments, NoTablesLeaveEverythingZero) {
   const WaveFunction wf = makeWaveFunction(5, {});
   auto result = std::make_unique<Evaluation>();
   RecordingDiagnostics diagnostics;
-  runMomentsStage(wf, *result, diagnostics, Compute{});
+  runMomentsStage(wf, *result, diagnostics);
   const auto zero = std::make_unique<Evaluation>();
   EXPECT_EQ(std::memcmp(result.get(), zero.get(), sizeof(Evaluation)), 0);
 }
@@ -131,7 +131,7 @@ TEST(Moments, NegativeFactorialsAreReportedInOrder) {
   const WaveFunction wf = makeWaveFunction(1, {{10, 1, {{0, 1.0, 1.0}}}});
   auto result = std::make_unique<Evaluation>();
   RecordingDiagnostics diagnostics;
-  runMomentsStage(wf, *result, diagnostics, Compute{});
+  runMomentsStage(wf, *result, diagnostics);
   // Pair (0, 0): n_a + n_b + m = -2 and -1 for <1/r^2> and <1/r>.
   EXPECT_EQ(diagnostics.factorials, (std::vector<std::int32_t>{-2, -1}));
   // fn(-2) counts as 1: I = 1 * N^2 / (2 alpha)^-1 with N^2 = 2.
