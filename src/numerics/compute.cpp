@@ -5,18 +5,20 @@
 namespace stotab {
 
 Compute Compute::of(const EvaluationResources& resources) {
-  return {resources.pool, resources.vectorCode && processorHasAvx2()};
+  return {resources.pool, resources.vectorCode && processorHasAvx2(), resources.shareSmallWork};
 }
 
 namespace {
 
-// A few tenths of a millisecond: below it one thread is quicker.
-constexpr std::int64_t kIntegralsWorthSharing = 2000;
+// About a tenth of a second on one thread. Below it one thread is as quick
+// in a run of its own (a 54-electron entry), where starting and waking the
+// threads costs what they win.
+constexpr std::int64_t kIntegralsWorthSharing = 1000000;
 
 }  // namespace
 
 Compute Compute::forWork(std::int64_t integrals) const {
-  return integrals < kIntegralsWorthSharing ? Compute{nullptr, avx2} : *this;
+  return integrals < kIntegralsWorthSharing && !shareSmallWork ? onCaller() : *this;
 }
 
 int Compute::threads() const { return pool == nullptr ? 1 : pool->threads(); }

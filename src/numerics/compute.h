@@ -13,6 +13,7 @@ namespace stotab {
 struct Compute {
   WorkPool* pool = nullptr;
   bool avx2 = false;  // the AVX2 kernels: asked for, and the processor has AVX2
+  bool shareSmallWork = false;
 
   static Compute of(const EvaluationResources& resources);
 
@@ -20,8 +21,11 @@ struct Compute {
 
   // This, for work that takes about as long as `integrals` radial integrals of
   // the tables; without the pool when that is too little to pay for sharing
-  // it out (or for starting the threads).
+  // it out (or for starting the threads), unless shareSmallWork.
   Compute forWork(std::int64_t integrals) const;
+
+  // This without the pool.
+  Compute onCaller() const { return {nullptr, avx2, shareSmallWork}; }
 
   // task(0) .. task(count - 1): on the pool when there is one, otherwise in
   // increasing order on the caller.

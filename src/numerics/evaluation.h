@@ -82,6 +82,11 @@ struct EvaluationResources {
   // The 4-wide AVX2 kernels where the processor has AVX2; when false, or
   // without AVX2, the portable ones.
   bool vectorCode = true;
+  // Share out work of any size. By default work that one thread does in
+  // about a tenth of a second stays on the caller: in a run of its own,
+  // starting and waking the threads costs what they win. A caller that
+  // evaluates many entries on one pool, or a test, may want them anyway.
+  bool shareSmallWork = false;
 };
 
 // Fills `result` (which the caller zero-fills) for the loaded wave function.

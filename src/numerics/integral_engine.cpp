@@ -333,7 +333,7 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
       }
     }
   };
-  const Compute blocks = loud ? Compute{nullptr, compute_.avx2} : compute_.forWork(std::int64_t(R * C));
+  const Compute blocks = loud ? compute_.onCaller() : compute_.forWork(std::int64_t(R * C));
   blocks.forEach(la.rowBlocks.size(), rowBlock);
   for (RadialTable::Side& side : table.sides) {
     bool any = false;

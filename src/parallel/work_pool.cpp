@@ -126,7 +126,10 @@ void WorkPool::forEach(std::size_t count, const std::function<void(std::size_t)>
     for (int t = 1; t < threads_; ++t) state_->workers.emplace_back([this] { state_->work(); });
   }
   state_->batches.push_back(&batch);
-  if (count > 1) state_->workReady.notify_all();
+  // One worker for each task beyond the caller's first, as far as there are
+  // workers: waking them all for a few short tasks costs more than it gives.
+  const std::size_t helpers = std::min(count - 1, state_->workers.size());
+  for (std::size_t w = 0; w < helpers; ++w) state_->workReady.notify_one();
   state_->progress.notify_all();
   // The caller works on its own batch, and then, until the tasks that other
   // threads run have ended, on the work those tasks share out: that work

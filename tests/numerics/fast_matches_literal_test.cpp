@@ -49,7 +49,8 @@ std::string firstDifference(const Evaluation& a, const Evaluation& b) {
 
 // The ways the evaluation runs: on the caller alone and on pools of 2 and 8
 // threads, each with the portable kernels and with the AVX2 ones (which fall
-// back to the portable ones on a processor without AVX2).
+// back to the portable ones on a processor without AVX2). On the pools even
+// the small work of the test entries is shared out.
 struct Way {
   std::string name;
   int threads;
@@ -79,7 +80,7 @@ Outcome evaluateRecorded(const Way& way, const WaveFunction& wf, Evaluation& res
   WorkPool* pool = way.threads == 2 ? &two : way.threads == 8 ? &eight : nullptr;
   return runRecorded(
       [&](const WaveFunction& w, Evaluation& r, NumericsDiagnostics& d) {
-        evaluateWaveFunction(w, r, d, EvaluationResources{pool, way.vectorCode});
+        evaluateWaveFunction(w, r, d, EvaluationResources{pool, way.vectorCode, pool != nullptr});
       },
       wf, result, limit);
 }
