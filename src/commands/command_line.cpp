@@ -82,6 +82,9 @@ int runCommandLine(int argc, char** argv) {
 
   ChosenCommand chosen;
   addListCommand(app, chosen);
+  for (CLI::App* command : app.get_subcommands({})) {
+    command->set_help_flag("-h,--help", "show this help and an example");
+  }
 
   try {
     app.parse(argc, argv);

@@ -10,7 +10,7 @@ namespace stotab {
 
 namespace {
 
-// The fault without its line, which the row or the prefix already names.
+// The column of a fault, where it is known, before its message.
 std::string faultMessage(const EntryFault& fault) {
   if (fault.column == 0) return fault.message;
   return "column " + std::to_string(fault.column) + ": " + fault.message;
@@ -65,7 +65,9 @@ Cells cellsOf(const EntryRow& row) {
   cells[7] = cell(row.orbitals);
   cells[8] = cell(row.terms);
   if (row.fault) {
-    cells[9] = "error at line " + std::to_string(row.fault->line) + ": " + faultMessage(*row.fault);
+    std::string place = "line " + std::to_string(row.fault->line);
+    if (row.fault->column > 0) place += ", column " + std::to_string(row.fault->column);
+    cells[9] = "error: " + place + ": " + row.fault->message;
   } else {
     cells[9] = row.configuration;
   }

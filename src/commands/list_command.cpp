@@ -93,7 +93,9 @@ int runList(const ListOptions& options) {
 void addListCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<ListOptions>();
   CLI::App* list = app.add_subcommand("list", "one row per entry of a wave-function library");
-  list->add_option("LIBRARY", options->library, "the library file")->required();
+  list->add_option("LIBRARY", options->library, "the library file")
+      ->required()
+      ->type_name("FILE");
   list->add_flag("--json", options->json, "an array of JSON objects instead of a table");
   list->footer(kFooter);
   list->callback([options, &chosen] { chosen.run = [options] { return runList(*options); }; });
