@@ -70,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const WaveFunction& found = search.entry ? *search.entry->wf : *empty;
     if (!test::firstDifference(found, *wf).empty()) std::abort();
     MemoryTarget messages;
+    MemoryTarget unused;
     writeLoadMessages(selection, search.entry ? search.entry->nsum : 0, search.entry.has_value(),
-                      messages, messages);
-    if (messages.bytes() != console.bytes()) std::abort();
+                      unused, messages);
+    if (messages.bytes() != report.bytes()) std::abort();
   }
 
   // The scan of every entry ends, and each entry it yields is whole or has its fault.
