@@ -90,15 +90,9 @@ std::string padded(std::string_view text, std::size_t width) {
   return field;
 }
 
-// Makes a fresh temporary directory the working directory of each test.
-class LoaderTest : public ::testing::Test {
+// Each test works in a fresh temporary directory.
+class LoaderTest : public test::InTempDirectory {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    fs::current_path(dir_.path());
-  }
-  void TearDown() override { fs::current_path(home_); }
-
   struct Loaded {
     std::string wave;     // describe() of the wave function
     std::string report;   // stotab.out
@@ -144,10 +138,6 @@ class LoaderTest : public ::testing::Test {
     }
     return {"no fatal error", ""};
   }
-
- private:
-  test::TempDir dir_;
-  fs::path home_;
 };
 
 // Selection, library, and what the loader makes of them. Libraries start with

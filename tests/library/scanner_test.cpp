@@ -38,14 +38,8 @@ struct RunLoad {
   int fatal = 0;
 };
 
-class ScannerTest : public ::testing::Test {
+class ScannerTest : public test::InTempDirectory {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    fs::current_path(dir_.path());
-  }
-  void TearDown() override { fs::current_path(home_); }
-
   // The loader through stotab.tmp, as the driver calls it.
   static RunLoad runLoad(const std::string& library, const AtomSelection& selection) {
     writeFile("stotab.src", library);
@@ -63,10 +57,6 @@ class ScannerTest : public ::testing::Test {
     }
     return load;
   }
-
- private:
-  test::TempDir dir_;
-  fs::path home_;
 };
 
 // The same messages from what the scanner found.
