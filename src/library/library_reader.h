@@ -11,28 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "library/entry_fault.h"
 #include "library/entry_match.h"
 #include "model/wave_function.h"
 #include "records/free_form.h"
 
 namespace stotab {
-
-// Something in the library that the run cannot read past.
-struct EntryFault {
-  int number = 0;          // the errc number of the run's fatal report
-  std::int64_t line = 0;   // library line, from 1
-  std::size_t column = 0;  // from 1; 0 when not known
-  std::string message;
-  // Whether the run without arguments stops here with a fatal report (true),
-  // or ends its search quietly as if no entry matched (an unreadable header).
-  bool fatalInRun = true;
-};
-
-// The line numbers of one loaded orbital: its orbital line and its term lines.
-struct OrbitalLines {
-  std::int64_t orbital = 0;
-  std::vector<std::int64_t> terms;
-};
 
 // Reads values from one orbital or term line: the run through the scratch file,
 // the scanner in memory. Returns 0 or the read status, with `detail` filled.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/fatal.h"
+#include "library/library_reader.h"
 #include "library/scratch_round_trip.h"
 #include "library/selection.h"
 #include "records/memory_target.h"
@@ -64,11 +65,15 @@ EntryFault emptyFile() {
 
 }  // namespace
 
+LibraryScanner::LibraryScanner(LineSource& library)
+    : reader_(std::make_unique<LibraryReader>(library)) {}
+LibraryScanner::~LibraryScanner() = default;
+
 std::optional<LibraryEntry> LibraryScanner::next() {
   if (done_) return std::nullopt;
   if (!started_) {
     started_ = true;
-    switch (reader_.readPreamble()) {
+    switch (reader_->readPreamble()) {
       case LibraryReader::Preamble::NoTitle: {
         done_ = true;
         LibraryEntry entry = emptyEntry();
@@ -82,7 +87,7 @@ std::optional<LibraryEntry> LibraryScanner::next() {
   }
   LibraryEntry entry = emptyEntry();
   EntryFault fault;
-  switch (reader_.readHeader(header_, entry.headerLine, fault)) {
+  switch (reader_->readHeader(header_, entry.headerLine, fault)) {
     case LibraryReader::Header::EndOfFile: done_ = true; return std::nullopt;
     case LibraryReader::Header::Fault:
       done_ = true;
@@ -92,7 +97,7 @@ std::optional<LibraryEntry> LibraryScanner::next() {
       return entry;
     case LibraryReader::Header::Read: break;
   }
-  loadEntry(reader_, header_, selectionOf(header_), entry);
+  loadEntry(*reader_, header_, selectionOf(header_), entry);
   if (entry.closingLine == 0) done_ = true;
   return entry;
 }

@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "library/entry_fault.h"
 #include "library/entry_match.h"
-#include "library/library_reader.h"
 #include "model/wave_function.h"
 #include "records/line_source.h"
 
@@ -48,9 +48,14 @@ struct LibraryEntry {
   std::optional<EntryFault> fault;
 };
 
+class LibraryReader;
+
 class LibraryScanner {
  public:
-  explicit LibraryScanner(LineSource& library) : reader_(library) {}
+  explicit LibraryScanner(LineSource& library);
+  ~LibraryScanner();
+  LibraryScanner(const LibraryScanner&) = delete;
+  LibraryScanner& operator=(const LibraryScanner&) = delete;
 
   // The next entry in file order; nullopt after the last one. An empty file
   // gives one entry with only its fault (no title line); after an entry whose
@@ -58,7 +63,7 @@ class LibraryScanner {
   std::optional<LibraryEntry> next();
 
  private:
-  LibraryReader reader_;
+  std::unique_ptr<LibraryReader> reader_;
   EntryHeader header_;  // carries null values over from one header to the next
   bool started_ = false;
   bool done_ = false;
