@@ -35,9 +35,10 @@ struct LibraryEntry {
   // ends the entry (0 when the file ended first).
   std::vector<OrbitalLines> lines;
   std::int64_t closingLine = 0;
-  // The wave function that the run without arguments loads for this entry's
-  // own selection (its header's nei, zz and key): nei, Z and key as the run
-  // sets them from the selection, the rest from the entry. Never null.
+  // The wave function that the run without arguments loads for a selection
+  // that picks this entry: nei, Z and key as the run sets them from the
+  // selection, the rest from the entry. The scan uses the entry's own header
+  // (its nei, zz and key); findEntry the selection searched for. Never null.
   std::unique_ptr<WaveFunction> wf;
   // The sum of the loaded occupations, as the loader compares it with nei.
   std::int32_t nsum = 0;
