@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -17,19 +18,28 @@ namespace {
 
 using stotab::bench::Case;
 
+// A run of seconds is timed and measured at once, through stotab_peak (whose
+// start adds a millisecond or so); shorter ones are timed on their own.
 void WholeRun(benchmark::State& state, Case c, bool withPlain) {
   const auto& dir = stotab::bench::caseDirectory(c);
   const int threads = static_cast<int>(state.range(0));
-  double tool = 0.0, plain = 0.0;
+  const bool long_ = c == Case::Worst;
+  double tool = 0.0, plain = 0.0, toolPeak = 0.0;
   for (auto _ : state) {
-    const double seconds = stotab::bench::runProcess(STOTAB_EXE, dir, threads);
+    const auto begin = std::chrono::steady_clock::now();
+    if (long_) {
+      toolPeak = std::max(toolPeak, stotab::bench::peakMegabytes(STOTAB_EXE, dir, threads));
+    } else {
+      stotab::bench::runProcess(STOTAB_EXE, dir, threads);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     state.SetIterationTime(seconds);
     tool += seconds;
     if (withPlain) plain += stotab::bench::runProcess(STOTAB_PLAIN_EXE, dir, 1);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["tool_ms"] = 1000.0 * tool / runs;
-  state.counters["tool_MB"] = stotab::bench::peakMegabytes(STOTAB_EXE, dir, threads);
+  state.counters["tool_MB"] = long_ ? toolPeak : stotab::bench::peakMegabytes(STOTAB_EXE, dir, threads);
   if (withPlain) {
     state.counters["plain_ms"] = 1000.0 * plain / runs;
     state.counters["plain_MB"] = stotab::bench::peakMegabytes(STOTAB_PLAIN_EXE, dir, 1);

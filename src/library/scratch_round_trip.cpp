@@ -15,17 +15,25 @@ void stepBack(TextFile& scratch) { scratch.seek(scratch.lastRecordStart()); }
 
 }  // namespace
 
-void loadOrbitalLine(TextFile& scratch, const Field80& columns2to81, WfTable& table) {
+void writeOrbitalRecord(RecordTarget& target, const Field80& columns2to81) {
   static const RecordTemplate kOrbitalRecord{R"((A80))"};
-  RecordFormatter::write(scratch, kOrbitalRecord, {textOf(columns2to81)});
+  RecordFormatter::write(target, kOrbitalRecord, {textOf(columns2to81)});
+}
+
+void writeTermRecord(RecordTarget& target, char column1, const Field80& columns2to81) {
+  static const RecordTemplate kTermRecord{R"((A1,A80))"};
+  RecordFormatter::write(target, kTermRecord,
+                         {std::string_view(&column1, 1), textOf(columns2to81)});
+}
+
+void loadOrbitalLine(TextFile& scratch, const Field80& columns2to81, WfTable& table) {
+  writeOrbitalRecord(scratch, columns2to81);
   stepBack(scratch);
   readValues(scratch, {table.occupation, table.nl, table.energy});
 }
 
 void loadTermLine(TextFile& scratch, char column1, const Field80& columns2to81, StoTerm& term) {
-  static const RecordTemplate kTermRecord{R"((A1,A80))"};
-  RecordFormatter::write(scratch, kTermRecord,
-                         {std::string_view(&column1, 1), textOf(columns2to81)});
+  writeTermRecord(scratch, column1, columns2to81);
   stepBack(scratch);
   readValues(scratch, {term.nl, term.C, term.alpha});
 }

@@ -26,8 +26,8 @@ const char* describe(int status) {
 
 }  // namespace
 
-FatalError readFailure(const TextFile& file, int status, std::string_view value) {
-  std::string name(file.name());
+FatalError readFailure(const LineSource& source, int status, std::string_view value) {
+  std::string name(source.name());
   if (status == kStatusEndOfFile || status == errc::kEndOfFile) {
     return FatalError(errc::kEndOfFile, "READ", std::move(name), "end of file");
   }

@@ -33,6 +33,8 @@ const RecordTemplate::Parsed& RecordTemplate::parsed() const {
   return *expected;
 }
 
+std::string_view RecordTemplate::source() const { return text_; }
+
 namespace {
 
 using Parsed = RecordTemplate::Parsed;
@@ -201,6 +203,7 @@ void RecordFormatter::write(RecordTarget& target, const RecordTemplate& format,
   if (!parsed.fault.empty()) {
     throw FatalError(errc::kBadTemplate, "WRITE", std::string(target.name()), parsed.fault);
   }
+  target.beginWrite(format, items);
   RecordWalker(target, parsed, items).run();
 }
 

@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "records/line_source.h"
 #include "records/record_target.h"
 
 namespace stotab {
 
-class TextFile final : public RecordTarget {
+class TextFile final : public RecordTarget, public LineSource {
  public:
   enum class Mode { Read, Write, Update };
 
@@ -33,7 +34,7 @@ class TextFile final : public RecordTarget {
   void putRecord(std::string_view chars) override;
 
   // Reads the next line's usable text into `text`; false at the end of the file.
-  bool readLine(std::string& text);
+  bool readLine(std::string& text) override;
 
   // Offset of the start of the record written last (update mode round trip).
   std::int64_t lastRecordStart() const { return lastRecordStart_; }
