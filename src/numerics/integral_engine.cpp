@@ -102,16 +102,16 @@ void IntegralEngine::runAnyOrder(std::span<const IntegralJob> jobs) {
 
   // The threads are worth it only for enough work: the integrals of the
   // tables and, about fifty to one, the terms of the sums.
-  std::int64_t work = 0;
+  std::int64_t integrals = 0;
   for (const TableKey& key : keys_) {
-    work += std::int64_t{slotCount(bases_, key.a)} * slotCount(bases_, key.b);
+    integrals += std::int64_t{slotCount(bases_, key.a)} * slotCount(bases_, key.b);
   }
   for (const IntegralJob& job : jobs) {
     const std::int64_t ni = bases_[groupOf_[job.i]].count;
     const std::int64_t nj = bases_[groupOf_[job.j]].count;
-    work += ni * ni * nj * nj / 50;
+    integrals += ni * ni * nj * nj / 50;
   }
-  const Compute compute = compute_.forWork(work);
+  const Compute compute = compute_.forWork(integrals);
 
   auto current = std::make_unique<RadialTable>();
   auto next = std::make_unique<RadialTable>();
