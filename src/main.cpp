@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "driver/standard_output.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ constexpr std::string_view kUsage =
     "Exit status: 0 after a complete run, 1 after a fatal error report,\n"
     "2 for a usage error.\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc == 1) return stotab::runStotab();
   const std::string_view argument = argv[1];
   if (argc == 2 && argument == "--help") {
@@ -37,3 +36,7 @@ int main(int argc, char** argv) {
                static_cast<int>(kUsage.size()), kUsage.data());
   return 2;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return stotab::finishStandardOutput(run(argc, argv)); }

@@ -1,10 +1,13 @@
 #include "driver/run.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "driver/console_diagnostics.h"
+#include "driver/run_guard.h"
 #include "library/loader.h"
 #include "numerics/evaluation.h"
 #include "core/fatal.h"
@@ -19,6 +22,9 @@ namespace {
 
 // The binary32 value nearest to 1.00001, widened.
 constexpr double kChargeFactor = static_cast<double>(1.00001f);
+
+constexpr char kReportFileName[] = "stotab.out";
+constexpr char kSelectionFileName[] = "stotab.inp";
 
 // The files a run may have open; all of them are closed at its end, on the
 // normal path and on the fatal one.
@@ -38,8 +44,11 @@ struct RunFiles {
 
 void runSteps(RunFiles& files) {
   auto wf = std::make_unique<WaveFunction>();
-  files.report = std::make_unique<TextFile>("stotab.out", TextFile::Mode::Write);
-  files.selection = std::make_unique<TextFile>("stotab.inp", TextFile::Mode::Read);
+  checkDistinctFiles({kSelectionFileName, kLibraryFileName},
+                     {kReportFileName, kScratchFileName, kPageFileName});
+  files.report = std::make_unique<TextFile>(kReportFileName, TextFile::Mode::Write);
+  holdRunFiles(*files.report);
+  files.selection = std::make_unique<TextFile>(kSelectionFileName, TextFile::Mode::Read);
 
   AtomSelection selection;
   readValues(*files.selection, {selection.nei, selection.zz, selection.key});
@@ -71,6 +80,15 @@ void closingSequence(RunFiles& files) {
   RecordFormatter::closeConsole();
 }
 
+// The fatal path: the report on standard error, every open file closed
+// keeping what it holds, an open console line ended; no closing line.
+int endFatally(RunFiles& files, const FatalError& error) {
+  writeFatalReport(error);
+  files.forEach([](TextFile& file) { file.closeQuietly(); });
+  RecordFormatter::closeConsole();
+  return 1;
+}
+
 }  // namespace
 
 std::int32_t chargeFromSelection(double zz) {
@@ -89,10 +107,13 @@ int runStotab() {
     closingSequence(files);
     return 0;
   } catch (const FatalError& error) {
-    writeFatalReport(error);
-    files.forEach([](TextFile& file) { file.closeQuietly(); });
-    RecordFormatter::closeConsole();
-    return 1;
+    return endFatally(files, error);
+  } catch (const std::bad_alloc&) {
+    // Unwinding has released the run's tables: the report needs little.
+    return endFatally(files, FatalError(errc::kOutOfMemory, "ALLOCATE", "memory",
+                                        "not enough memory for the run"));
+  } catch (const std::exception& error) {
+    return endFatally(files, FatalError(errc::kInternal, "RUN", "stotab", error.what()));
   }
 }
 

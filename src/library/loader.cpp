@@ -14,8 +14,8 @@ namespace stotab {
 
 namespace {
 
-constexpr const char* kLibraryName = "stotab.src";
-constexpr const char* kScratchName = "stotab.tmp";
+constexpr const char* kLibraryName = kLibraryFileName;
+constexpr const char* kScratchName = kScratchFileName;
 
 bool allBlank(const Field80& field) {
   return std::all_of(field.begin(), field.end(), [](char c) { return c == ' '; });
@@ -74,7 +74,7 @@ void loadEntry(TextFile& library, TextFile& scratch, WaveFunction& wf, std::int3
       }
       ++t;
       WfTable& table = wf.tables[t - 1];
-      loadOrbitalLine(scratch, rest, table);
+      loadOrbitalLine(scratch, rest, table, {kLibraryName, library.linesRead()});
       nsum = static_cast<std::int32_t>(static_cast<std::uint32_t>(nsum) +
                                        static_cast<std::uint32_t>(table.occupation));
       j = 0;
@@ -89,7 +89,8 @@ void loadEntry(TextFile& library, TextFile& scratch, WaveFunction& wf, std::int3
       ++j;
       WfTable& table = wf.tables[t - 1];
       table.nterms = j;
-      loadTermLine(scratch, column1, rest, table.terms[j - 1]);
+      loadTermLine(scratch, column1, rest, table.terms[j - 1],
+                   {kLibraryName, library.linesRead()});
     }
   }
 }

@@ -12,6 +12,10 @@
 
 namespace stotab {
 
+// The files the loader opens by name in the working directory.
+inline constexpr char kLibraryFileName[] = "stotab.src";
+inline constexpr char kScratchFileName[] = "stotab.tmp";
+
 // `scratch` receives the opened scratch file; it stays open (owned by the
 // caller) until the end of the run.
 void loadWaveFunction(const AtomSelection& selection, WaveFunction& wf, TextFile& report,

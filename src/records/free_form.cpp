@@ -96,7 +96,8 @@ int takeValue(std::string_view value, std::span<const ValueRef> destinations,
 // views the value text in it.
 int readRequest(TextFile& file, std::span<const ValueRef> destinations, std::string& line,
                 std::string_view& failed) {
-  if (!file.readLine(line)) return kStatusEndOfFile;
+  bool cut = false;
+  if (!file.readLine(line, kFreeFormColumns, cut)) return kStatusEndOfFile;
   std::size_t next = 0;
   std::size_t pos = 0;
   // A comma stands for a null value at the start of the request and after
@@ -104,7 +105,8 @@ int readRequest(TextFile& file, std::span<const ValueRef> destinations, std::str
   bool commaIsNull = true;
   while (next < destinations.size()) {
     if (pos == line.size()) {
-      if (!file.readLine(line)) return kStatusEndOfFile;
+      if (cut) return errc::kValuesPastLimit;  // the line goes on past the kept columns
+      if (!file.readLine(line, kFreeFormColumns, cut)) return kStatusEndOfFile;
       pos = 0;
       continue;
     }
@@ -123,6 +125,10 @@ int readRequest(TextFile& file, std::span<const ValueRef> destinations, std::str
     std::size_t end = pos + 1;
     while (end < line.size() && !endsValue(line[end])) ++end;
     const std::string_view value(line.data() + pos, end - pos);
+    if (end == line.size() && cut) {  // the value may go on past the kept columns
+      failed = value;
+      return errc::kValuesPastLimit;
+    }
     pos = end;
     commaIsNull = false;
     if (const int status = takeValue(value, destinations, next); status != 0) {

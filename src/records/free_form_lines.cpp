@@ -23,7 +23,8 @@ void copyColumns(const std::string& line, std::size_t first, Field80& field) {
 
 int readWholeLineWithStatus(TextFile& file, Field80& field) {
   std::string line;
-  if (!file.readLine(line)) return kStatusEndOfFile;
+  bool cut = false;
+  if (!file.readLine(line, field.size(), cut)) return kStatusEndOfFile;
   copyColumns(line, 0, field);
   return 0;
 }
@@ -36,7 +37,8 @@ void readWholeLine(TextFile& file, Field80& field) {
 
 int readSplitLineWithStatus(TextFile& file, char& first, Field80& rest) {
   std::string line;
-  if (!file.readLine(line)) return kStatusEndOfFile;
+  bool cut = false;
+  if (!file.readLine(line, 1 + rest.size(), cut)) return kStatusEndOfFile;
   first = line.empty() ? ' ' : line.front();
   copyColumns(line, 1, rest);
   return 0;

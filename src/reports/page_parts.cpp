@@ -2,11 +2,12 @@
 
 #include "records/record_formatter.h"
 #include "reports/report_parts.h"
+#include "reports/reports.h"
 
 namespace stotab {
 
 TextFile& openPage(std::unique_ptr<TextFile>& page) {
-  page = std::make_unique<TextFile>("stotab.htm", TextFile::Mode::Write);
+  page = std::make_unique<TextFile>(kPageFileName, TextFile::Mode::Write);
   return *page;
 }
 

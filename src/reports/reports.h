@@ -9,6 +9,9 @@
 
 namespace stotab {
 
+// The page's file in the working directory.
+inline constexpr char kPageFileName[] = "stotab.htm";
+
 // Writes the whole text report into the already open report file.
 void writeTextReport(const WaveFunction& wf, const Evaluation& results, TextFile& report);
 

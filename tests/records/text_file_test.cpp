@@ -24,7 +24,11 @@ using test::writeFile;
 std::vector<std::string> readAllLines(TextFile& file) {
   std::vector<std::string> lines;
   std::string line = "stale";
-  while (file.readLine(line)) lines.push_back(line);
+  bool cut = true;
+  while (file.readLine(line, 1 << 20, cut)) {
+    EXPECT_FALSE(cut);
+    lines.push_back(line);
+  }
   EXPECT_EQ(line, "");  // cleared at the end of the file
   return lines;
 }
