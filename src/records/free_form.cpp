@@ -96,17 +96,21 @@ int takeValue(std::string_view value, std::span<const ValueRef> destinations,
 // views the value text in it.
 int readRequest(TextFile& file, std::span<const ValueRef> destinations, std::string& line,
                 std::string_view& failed) {
+  // One character more than the columns looked at shows whether a value ends
+  // within them.
+  constexpr std::size_t kKept = kFreeFormColumns + 1;
   bool cut = false;
-  if (!file.readLine(line, kFreeFormColumns, cut)) return kStatusEndOfFile;
+  if (!file.readLine(line, kKept, cut)) return kStatusEndOfFile;
   std::size_t next = 0;
   std::size_t pos = 0;
   // A comma stands for a null value at the start of the request and after
   // another comma; line ends and blanks between the two do not matter.
   bool commaIsNull = true;
   while (next < destinations.size()) {
-    if (pos == line.size()) {
-      if (cut) return errc::kValuesPastLimit;  // the line goes on past the kept columns
-      if (!file.readLine(line, kFreeFormColumns, cut)) return kStatusEndOfFile;
+    if (pos >= std::min(line.size(), kFreeFormColumns)) {
+      // Destinations remain, and the line goes on past the columns looked at.
+      if (line.size() > kFreeFormColumns) return errc::kValuesPastLimit;
+      if (!file.readLine(line, kKept, cut)) return kStatusEndOfFile;
       pos = 0;
       continue;
     }
@@ -125,7 +129,7 @@ int readRequest(TextFile& file, std::span<const ValueRef> destinations, std::str
     std::size_t end = pos + 1;
     while (end < line.size() && !endsValue(line[end])) ++end;
     const std::string_view value(line.data() + pos, end - pos);
-    if (end == line.size() && cut) {  // the value may go on past the kept columns
+    if (end > kFreeFormColumns) {
       failed = value;
       return errc::kValuesPastLimit;
     }
