@@ -23,7 +23,7 @@ struct AbsurdCase {
   const char* name;
   const char* entry;   // the entry after the title and the separator line
   int status;
-  const char* stdoutHead;  // the start of standard output
+  const char* standardOutput;  // the start of standard output; all of it for a fatal run
 };
 
 class AbsurdDataTest : public ::testing::TestWithParam<AbsurdCase> {};
@@ -39,10 +39,12 @@ TEST_P(AbsurdDataTest, EndsPromptly) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 20.0);
   EXPECT_EQ(result.status, c.status) << result.err;
-  EXPECT_EQ(result.out.substr(0, std::string(c.stdoutHead).size()), c.stdoutHead);
   if (c.status == 0) {
+    EXPECT_EQ(result.out.substr(0, std::string(c.standardOutput).size()), c.standardOutput);
     EXPECT_NE(readFile(dir / "stotab.out").find("***** TESTING: *****"), std::string::npos);
     EXPECT_NE(readFile(dir / "stotab.htm").find("</BODY></HTML>"), std::string::npos);
+  } else {
+    EXPECT_EQ(result.out, c.standardOutput);  // no closing line
   }
 }
 
