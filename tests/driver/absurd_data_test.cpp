@@ -26,6 +26,9 @@ struct AbsurdCase {
   const char* standardOutput;  // the start of standard output; all of it for a fatal run
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const AbsurdCase& c, std::ostream* os) { *os << c.name; }
+
 class AbsurdDataTest : public ::testing::TestWithParam<AbsurdCase> {};
 
 TEST_P(AbsurdDataTest, EndsPromptly) {
@@ -81,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "2 1 0 2.0 1\n# 2147483647 2147483647 -1.0\n 99 1.0 1.0\n"
                    "# 3 -2147483648 -1.0\n -99 1.0 1.0\n",
                    0, "error wf-table:   nei= 2  .ne.   nsum=**"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(AbsurdData, ZeroToANegativePowerReportNamesTheCause) {
   TempDir dir;

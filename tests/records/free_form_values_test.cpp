@@ -199,7 +199,9 @@ TEST(FreeFormRequest, ValuesMustEndWithinTheColumnsLookedAt) {
     SCOPED_TRACE(c.line.size());
     InputFile input(c.line + "\n7\n");
     EXPECT_EQ(input.read(c.kinds), c.outcome);
-    if (c.outcome.status == 0) EXPECT_EQ(input.read("i"), (Outcome{0, "7"}));
+    if (c.outcome.status == 0) {
+      EXPECT_EQ(input.read("i"), (Outcome{0, "7"}));
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "reports/element_tables.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,13 @@ TEST(Letters, TermTitleAndTableLettersWithTheirFallbacks) {
   }
 }
 
+// A symbol as the pages write it: two characters, one letter after a blank.
+std::string rightJustified(std::string_view symbol) {
+  std::string text(2 - std::min<std::size_t>(symbol.size(), 2), ' ');
+  text += symbol;
+  return text;
+}
+
 // Every row of the element and configuration table, as the table prints it:
 // the symbol of Z = index and the valence configuration of N = index electrons
 // (shell, then occupation as exponent).
@@ -137,18 +145,23 @@ TEST(ConstantTables, EveryRowOfTheTable) {
   // The configuration spelled from a table entry: n and the shell letter of
   // each nl code, a second shell only where one is stored.
   const auto spell = [](const ValenceConfig& c) {
-    const auto shell = [](std::int32_t nl, std::int32_t occ) {
-      return std::to_string(nl / 10) + "spdfg"[nl % 10] + "^" + std::to_string(occ);
+    std::string text;
+    const auto shell = [&text](std::int32_t nl, std::int32_t occ) {
+      text += std::to_string(nl / 10);
+      text += "spdfg"[nl % 10];
+      text += '^';
+      text += std::to_string(occ);
     };
-    std::string text = shell(c.nl1, c.occ1);
-    if (c.nl2 != 0 || c.occ2 != 0) text += " " + shell(c.nl2, c.occ2);
+    shell(c.nl1, c.occ1);
+    if (c.nl2 != 0 || c.occ2 != 0) {
+      text += ' ';
+      shell(c.nl2, c.occ2);
+    }
     return text;
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.index);
-    const std::string symbol =
-        row.symbol.size() == 1 ? " " + std::string(row.symbol) : std::string(row.symbol);
-    EXPECT_EQ(elementSymbol(row.index), symbol);
+    EXPECT_EQ(elementSymbol(row.index), rightJustified(row.symbol));
     const auto config = valenceConfig(row.index);
     ASSERT_TRUE(config.has_value());
     EXPECT_EQ(spell(*config), row.configuration);
@@ -166,8 +179,7 @@ TEST(ConstantTables, EverySymbolPastXenon) {
   };
   std::int32_t Z = 55;
   for (const std::string_view symbol : symbols) {
-    const std::string expected = symbol.size() == 1 ? " " + std::string(symbol) : std::string(symbol);
-    EXPECT_EQ(elementSymbol(Z), expected) << "Z = " << Z;
+    EXPECT_EQ(elementSymbol(Z), rightJustified(symbol)) << "Z = " << Z;
     ++Z;
   }
   EXPECT_EQ(Z, 119);
