@@ -9,6 +9,7 @@
 #include "fuzz_scratch.h"
 #include "core/fatal.h"
 #include "records/free_form.h"
+#include "records/text_file.h"
 
 using namespace stotab;
 

@@ -10,9 +10,15 @@
 
 #include "model/wave_function.h"
 #include "records/free_form.h"
+#include "records/record_target.h"
 #include "records/text_file.h"
 
 namespace stotab {
+
+// The scratch record of an orbital line: columns 2 to 81, as "(A80)" writes them.
+void writeOrbitalRecord(RecordTarget& target, const Field80& columns2to81);
+// The scratch record of a term line: columns 1 to 81, as "(A1,A80)" writes them.
+void writeTermRecord(RecordTarget& target, char column1, const Field80& columns2to81);
 
 // The library file and the number of the line a record is copied from.
 struct LibraryLine {
@@ -20,13 +26,12 @@ struct LibraryLine {
   std::int64_t number = 0;
 };
 
-// An orbital line: columns 2 to 81 as an 80-character record; fills the
-// table's occupation, nl and energy.
+// An orbital line through the scratch file; fills the table's occupation, nl
+// and energy.
 void loadOrbitalLine(TextFile& scratch, const Field80& columns2to81, WfTable& table,
                      const LibraryLine& from);
 
-// A term line: columns 1 to 81 as an 81-character record; fills the term's nl,
-// C and alpha.
+// A term line through the scratch file; fills the term's nl, C and alpha.
 void loadTermLine(TextFile& scratch, char column1, const Field80& columns2to81, StoTerm& term,
                   const LibraryLine& from);
 

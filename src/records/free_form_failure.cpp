@@ -48,8 +48,8 @@ void appendShown(std::string& cause, std::string_view value) {
 
 }  // namespace
 
-FatalError readFailure(const TextFile& file, int status, std::string_view value) {
-  std::string name(file.name());
+FatalError readFailure(const LineSource& source, int status, std::string_view value) {
+  std::string name(source.name());
   if (status == kStatusEndOfFile || status == errc::kEndOfFile) {
     return FatalError(errc::kEndOfFile, "READ", std::move(name), "end of file");
   }

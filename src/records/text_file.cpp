@@ -220,7 +220,6 @@ bool TextFile::readLine(std::string& text, std::size_t keep, bool& cut) {
         text.append(from, room);
         consume(room, false);
         cut = true;
-        ++linesRead_;
         return true;
       }
       text.append(from, take);
@@ -231,7 +230,6 @@ bool TextFile::readLine(std::string& text, std::size_t keep, bool& cut) {
   }
   inLine_ = false;
   if (!any) return false;
-  ++linesRead_;
   return true;
 }
 

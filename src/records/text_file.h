@@ -22,15 +22,16 @@
 #include <string>
 #include <string_view>
 
+#include "records/line_source.h"
 #include "records/record_target.h"
 
 namespace stotab {
 
-class TextFile final : public RecordTarget {
+class TextFile final : public RecordTarget, public LineSource {
  public:
   enum class Mode { Read, Write, Update };
 
-  // The longest line a file may hold, line end included.
+  // The longest line a file may hold, its line end not counted.
   static constexpr std::int64_t kMaxLineBytes = 2147483647;
 
   // Throws FatalError (OPEN) when the file cannot be opened in that mode: the
@@ -51,9 +52,7 @@ class TextFile final : public RecordTarget {
   // Reads the next line: its usable text, at most `keep` characters of it,
   // into `text`; `cut` tells whether usable text was left out. Returns false
   // at the end of the file. The next read starts on the following line.
-  bool readLine(std::string& text, std::size_t keep, bool& cut);
-  // Number of lines read since opening (a step back does not count back).
-  std::int64_t linesRead() const { return linesRead_; }
+  bool readLine(std::string& text, std::size_t keep, bool& cut) override;
 
   // Offset of the start of the record written last (update mode round trip).
   std::int64_t lastRecordStart() const { return lastRecordStart_; }
@@ -100,7 +99,6 @@ class TextFile final : public RecordTarget {
   std::int64_t offset_ = 0;   // offset of the next byte read or written
   bool inLine_ = false;       // the last line read was left before its line end
   std::int64_t lineBytes_ = 0;  // bytes of the current line taken so far
-  std::int64_t linesRead_ = 0;
   std::int64_t lastRecordStart_ = 0;
 };
 

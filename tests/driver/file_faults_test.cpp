@@ -316,7 +316,7 @@ TEST_F(FileFaultTest, MessagesNameTheCause) {
       {"term line with two values on library line 7, header over two lines", kSelection,
        "helium\nc comment\n\n2 1 0\n 2.0 1\n# 2 10 -0.918\n 10 1.0\n\n", "",
        fatalReport("F1101: READ(stotab.tmp)",
-                   "stotab.src line 7: fewer than three values (end of file)")},
+                   "stotab.src line 7: the line holds fewer than three values (end of file)")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

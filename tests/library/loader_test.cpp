@@ -14,6 +14,7 @@
 
 #include "library/loader.h"
 #include "core/fatal.h"
+#include "records/memory_target.h"
 #include "records/text_file.h"
 #include "support/test_support.h"
 
@@ -89,19 +90,14 @@ std::string padded(std::string_view text, std::size_t width) {
   return field;
 }
 
-// Makes a fresh temporary directory the working directory of each test.
-class LoaderTest : public ::testing::Test {
+// Each test works in a fresh temporary directory.
+class LoaderTest : public test::InTempDirectory {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    fs::current_path(dir_.path());
-  }
-  void TearDown() override { fs::current_path(home_); }
-
   struct Loaded {
     std::string wave;     // describe() of the wave function
     std::string report;   // stotab.out
     std::string scratch;  // stotab.tmp
+    std::string console;  // the console's records, each with CR LF
   };
 
   // Writes `library` as stotab.src and loads the selection into a fresh
@@ -110,14 +106,15 @@ class LoaderTest : public ::testing::Test {
     writeFile("stotab.src", library);
     fs::remove("stotab.out");
     auto wf = std::make_unique<WaveFunction>();
-    std::unique_ptr<TextFile> scratch;
+    MemoryTarget console;
     {
       TextFile report("stotab.out", TextFile::Mode::Write);
-      loadWaveFunction(selection, *wf, report, scratch);
+      TextFile scratch("stotab.tmp", TextFile::Mode::Update);
+      loadWaveFunction(selection, *wf, report, scratch, console);
       report.close();
+      scratch.close();
     }
-    scratch->close();
-    return {describe(*wf), readFile("stotab.out"), readFile("stotab.tmp")};
+    return {describe(*wf), readFile("stotab.out"), readFile("stotab.tmp"), console.bytes()};
   }
 
   // The fatal error of a load that must fail: "F<number> OPERATION(file)" and
@@ -141,10 +138,6 @@ class LoaderTest : public ::testing::Test {
     }
     return {"no fatal error", ""};
   }
-
- private:
-  test::TempDir dir_;
-  fs::path home_;
 };
 
 // Selection, library, and what the loader makes of them. Libraries start with
@@ -246,6 +239,8 @@ TEST_F(LoaderTest, LoadsTheMatchingEntryOrReportsWhatIsWrong) {
     const Loaded loaded = load(c.library, c.selection);
     EXPECT_EQ(loaded.wave, c.wave);
     EXPECT_EQ(loaded.report, c.report);
+    // The console gets the same records, first.
+    EXPECT_EQ(loaded.console, c.report);
   }
 }
 
@@ -304,7 +299,7 @@ TEST_F(LoaderTest, TableLinesAreCutAtColumn81) {
 TEST_F(LoaderTest, FatalErrorsOfTheLibraryAndTheScratchFile) {
   // A line that cannot be read back from the scratch file is named by its
   // number in the library.
-  const std::string kMissing = "fewer than three values (end of file)";
+  const std::string kMissing = "the line holds fewer than three values (end of file)";
   const struct {
     const char* what;
     std::string library;
@@ -401,20 +396,20 @@ TEST_F(LoaderTest, EntriesBeyondCapacityOrOutOfOrderAreRejected) {
   }
 }
 
-TEST_F(LoaderTest, MissingLibraryIsAnOpenErrorAfterTheScratchFileIsCreated) {
+TEST_F(LoaderTest, MissingLibraryIsAnOpenError) {
   auto wf = std::make_unique<WaveFunction>();
-  std::unique_ptr<TextFile> scratch;
+  MemoryTarget console;
   TextFile report("stotab.out", TextFile::Mode::Write);
+  TextFile scratch("stotab.tmp", TextFile::Mode::Update);
   try {
-    loadWaveFunction({2, 2.0, 1}, *wf, report, scratch);
+    loadWaveFunction({2, 2.0, 1}, *wf, report, scratch, console);
     ADD_FAILURE() << "no fatal error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.number(), errc::kFileNotFound);
     EXPECT_EQ(error.operation(), "OPEN");
     EXPECT_EQ(error.file(), "stotab.src");
   }
-  ASSERT_TRUE(fs::exists("stotab.tmp"));
-  EXPECT_EQ(fs::file_size("stotab.tmp"), 0u);
+  EXPECT_EQ(console.bytes(), "");
 }
 
 }  // namespace

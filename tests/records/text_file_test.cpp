@@ -94,7 +94,6 @@ TEST(TextFileReading, LinesAreKeptUpToWhatTheReaderAsks) {
       EXPECT_LE(text.capacity(), std::max<std::size_t>(2 * c.keep, 64));  // nothing more is held
     }
     EXPECT_EQ(lines, c.lines);
-    EXPECT_EQ(file.linesRead(), static_cast<std::int64_t>(c.lines.size()));
   }
 }
 

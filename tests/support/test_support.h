@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 namespace stotab::test {
 
 class TempDir {
@@ -21,6 +23,23 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// A fixture that makes a fresh temporary directory the working directory of
+// each test, for code that opens files by fixed names.
+class InTempDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(home_); }
+
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path home_;
 };
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
