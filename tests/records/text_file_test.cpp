@@ -63,7 +63,8 @@ TEST(TextFileReading, LinesAndTheirUsableText) {
 }
 
 // A reader keeps what it asks for; the rest of a line, however long, is
-// skipped, and the next read starts on the following line.
+// skipped, and the next read starts on the following line. A file and a text
+// in memory give the same lines.
 TEST(TextFileReading, LinesAreKeptUpToWhatTheReaderAsks) {
   const std::string huge(3 * 64 * 1024 + 7, 'h');  // spans several blocks of the buffer
   struct Case {
@@ -86,14 +87,19 @@ TEST(TextFileReading, LinesAreKeptUpToWhatTheReaderAsks) {
     SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 20)));
     writeFile(dir / "in.txt", c.bytes);
     TextFile file((dir / "in.txt").string(), TextFile::Mode::Read);
-    std::vector<std::string> lines;
-    std::string text;
-    bool cut = false;
-    while (file.readLine(text, c.keep, cut)) {
-      lines.push_back(cut ? text + "|cut" : text);
-      EXPECT_LE(text.capacity(), std::max<std::size_t>(2 * c.keep, 64));  // nothing more is held
+    TextLines memory(c.bytes);
+    LineSource* const sources[] = {&file, &memory};
+    for (LineSource* source : sources) {
+      std::vector<std::string> lines;
+      std::string text;
+      bool cut = false;
+      while (source->readLine(text, c.keep, cut)) {
+        lines.push_back(cut ? text + "|cut" : text);
+        // Nothing more of the line is held than was kept.
+        EXPECT_LE(text.capacity(), std::max<std::size_t>(2 * c.keep, 64));
+      }
+      EXPECT_EQ(lines, c.lines);
     }
-    EXPECT_EQ(lines, c.lines);
   }
 }
 

@@ -67,7 +67,9 @@ RunResult runTool(const fs::path& dir, const RunOptions& options) {
   const fs::path out = capture / "stdout";
   const fs::path err = capture / "stderr";
   std::string command = "cd " + shellQuote(dir.string()) + " && ";
-  if (options.memoryLimitKiB > 0) command += "ulimit -v " + std::to_string(options.memoryLimitKiB) + " && ";
+  if (options.memoryLimitKiB > 0) {
+    command += "ulimit -v " + std::to_string(options.memoryLimitKiB) + " && ";
+  }
   if (options.timeoutSeconds > 0) {
     command += "exec timeout -s KILL " + std::to_string(options.timeoutSeconds) + " ";
   }
