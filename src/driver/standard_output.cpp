@@ -15,7 +15,7 @@ int finishStandardOutput(int status) {
   errno = 0;
   // A closed standard output that was never written to is no failure.
   if (std::fclose(stdout) != 0 && error == 0 && !(flushed && errno == EBADF)) error = errno;
-  if (!failedBefore && error == 0) return status;
+  if ((!failedBefore && error == 0) || status != 0) return status;
   std::fputs("stotab: write error on standard output", stderr);
   if (error != 0) {
     std::fputs(": ", stderr);
