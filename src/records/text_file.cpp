@@ -65,7 +65,7 @@ TextFile::TextFile(std::string name, Mode mode) : name_(std::move(name)), mode_(
     }
     regular_ = S_ISREG(status.st_mode);
   }
-  buffer_ = std::make_unique<char[]>(kBufferSize);
+  buffer_.reset(new char[kBufferSize]);  // no need to clear it
 }
 
 TextFile::~TextFile() { closeQuietly(); }
