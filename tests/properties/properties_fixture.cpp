@@ -1,0 +1,119 @@
+#include "properties_fixture.h"
+
+#include <boost/math/quadrature/exp_sinh.hpp>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "library_entries.h"
+#include "support/test_support.h"
+
+namespace stotab::test {
+
+namespace {
+
+class QuietDiagnostics final : public NumericsDiagnostics {
+ public:
+  void negativeFactorial(std::int32_t) override {}
+  void negativeFactorials(std::int32_t, std::int64_t) override {}
+};
+
+PropertyRequest only() {
+  PropertyRequest request;
+  request.expectations = request.density = request.momentum = request.compton = request.formFactor = false;
+  return request;
+}
+
+}  // namespace
+
+std::vector<NamedWaveFunction> demoAtoms() {
+  const std::map<int, std::string> symbols = {{2, "He"},  {3, "Li"},  {4, "Be"},  {6, "C"},
+                                              {10, "Ne"}, {18, "Ar"}, {24, "Cr"}, {41, "Nb"}};
+  std::vector<NamedWaveFunction> atoms;
+  for (const WaveFunction& wf : readLibraryEntries(sourcePath("tests/numerics/data/rhf-demo.src"))) {
+    atoms.push_back({symbols.at(wf.Z), wf});
+  }
+  return atoms;
+}
+
+std::vector<NamedWaveFunction> regularFunctions() {
+  std::vector<NamedWaveFunction> functions = demoAtoms();
+  for (NamedWaveFunction& sample : sampleWaveFunctions()) {
+    if (sample.name == "open shells") functions.push_back(sample);
+  }
+  functions.push_back({"medium", mediumWaveFunction()});
+  // Exponents five orders of magnitude apart, large n, coefficients far from normalised.
+  functions.push_back({"unequal exponents", makeWaveFunction(12, {
+      {10, 2, {{10, 3.0, 3000.0}, {10, -0.4, 0.03}, {30, 0.2, 0.5}}},
+      {21, 6, {{21, 1.3, 80.0}, {21, 0.6, 0.02}, {61, -0.1, 1.5}}},
+      {43, 4, {{43, 0.7, 9.0}, {93, 0.4, 2.0}, {153, 0.01, 4.5}}}})});
+  return functions;
+}
+
+std::unique_ptr<Evaluation> evaluationOf(const WaveFunction& wf) {
+  auto evaluation = std::make_unique<Evaluation>();
+  QuietDiagnostics quiet;
+  evaluateWaveFunction(wf, *evaluation, quiet);
+  return evaluation;
+}
+
+double occupiedNorm(const WaveFunction& wf, const Evaluation& evaluation) {
+  double sum = 0.0;
+  for (int i = 0; i < orbitalCount(wf); ++i) sum += wf.tables[i].occupation * evaluation.moments[i].norm;
+  return sum;
+}
+
+Properties densityOn(const WaveFunction& wf, std::vector<double> r) {
+  PropertyRequest request = only();
+  request.density = true;
+  request.rGrid = std::move(r);
+  return computeProperties(wf, request);
+}
+
+Properties momentumOn(const WaveFunction& wf, std::vector<double> p) {
+  PropertyRequest request = only();
+  request.momentum = true;
+  request.pGrid = std::move(p);
+  return computeProperties(wf, request);
+}
+
+Properties comptonOn(const WaveFunction& wf, std::vector<double> q) {
+  PropertyRequest request = only();
+  request.compton = true;
+  request.pGrid = std::move(q);
+  return computeProperties(wf, request);
+}
+
+Properties formFactorOn(const WaveFunction& wf, std::vector<double> q) {
+  PropertyRequest request = only();
+  request.formFactor = true;
+  request.sGrid = std::move(q);
+  request.scatteringVariable = ScatteringVariable::kMomentumTransfer;
+  return computeProperties(wf, request);
+}
+
+Properties expectationsOf(const WaveFunction& wf) {
+  PropertyRequest request = only();
+  request.expectations = true;
+  return computeProperties(wf, request);
+}
+
+double integrateToInfinity(const std::function<double(double)>& f) {
+  boost::math::quadrature::exp_sinh<double> integrator;
+  return integrator.integrate(f, 0.0, std::numeric_limits<double>::infinity(), 1e-15);
+}
+
+double integrate(const std::function<double(double)>& f, double a, double b) {
+  return boost::math::quadrature::gauss_kronrod<double, 61>::integrate(f, a, b, 20, 1e-15);
+}
+
+::testing::AssertionResult relativelyNear(double actual, double expected, double tolerance) {
+  const double difference = std::fabs(actual - expected);
+  if (difference <= tolerance * std::fabs(expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actual << " differs from " << expected << " by "
+                                       << difference / std::fabs(expected) << " relative (tolerance "
+                                       << tolerance << ")";
+}
+
+}  // namespace stotab::test
