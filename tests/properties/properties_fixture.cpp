@@ -1,7 +1,7 @@
 #include "properties_fixture.h"
 
 #include <boost/math/quadrature/exp_sinh.hpp>
-#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/quadrature/gauss.hpp>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -104,8 +104,39 @@ double integrateToInfinity(const std::function<double(double)>& f) {
   return integrator.integrate(f, 0.0, std::numeric_limits<double>::infinity(), 1e-15);
 }
 
-double integrate(const std::function<double(double)>& f, double a, double b) {
-  return boost::math::quadrature::gauss_kronrod<double, 61>::integrate(f, a, b, 20, 1e-15);
+QuadratureRule gaussPanels(double a, double b, int panels, bool geometric) {
+  using Rule = boost::math::quadrature::gauss<double, 20>;
+  QuadratureRule rule;
+  const auto edge = [&](int k) {
+    return geometric ? a * std::pow(b / a, static_cast<double>(k) / panels) : a + (b - a) * k / panels;
+  };
+  for (int k = 0; k < panels; ++k) {
+    const double from = edge(k), to = edge(k + 1);
+    const double half = 0.5 * (to - from), middle = 0.5 * (to + from);
+    // Boost keeps the non-negative abscissae; each but 0 stands for a pair.
+    for (std::size_t i = 0; i < Rule::abscissa().size(); ++i) {
+      const double x = Rule::abscissa()[i], w = Rule::weights()[i];
+      rule.points.push_back(middle + half * x);
+      rule.weights.push_back(half * w);
+      if (x != 0.0) {
+        rule.points.push_back(middle - half * x);
+        rule.weights.push_back(half * w);
+      }
+    }
+  }
+  return rule;
+}
+
+QuadratureRule& QuadratureRule::operator+=(const QuadratureRule& other) {
+  points.insert(points.end(), other.points.begin(), other.points.end());
+  weights.insert(weights.end(), other.weights.begin(), other.weights.end());
+  return *this;
+}
+
+double QuadratureRule::sum(const std::vector<double>& values) const {
+  double total = 0.0;
+  for (std::size_t i = 0; i < values.size(); ++i) total += weights[i] * values[i];
+  return total;
 }
 
 ::testing::AssertionResult relativelyNear(double actual, double expected, double tolerance) {

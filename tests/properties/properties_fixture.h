@@ -36,9 +36,19 @@ Properties comptonOn(const WaveFunction& wf, std::vector<double> q);
 Properties formFactorOn(const WaveFunction& wf, std::vector<double> q);  // q in inverse bohr
 Properties expectationsOf(const WaveFunction& wf);
 
-// The integral of f over (0, infinity) and over [a, b], to about 1e-14 relative.
+// The integral of f over (0, infinity), adaptively, to about 1e-14 relative.
 double integrateToInfinity(const std::function<double(double)>& f);
-double integrate(const std::function<double(double)>& f, double a, double b);
+
+// Boost's 20-point Gauss-Legendre rule on `panels` panels of [a, b], equal
+// ones or, for a > 0, in geometric progression: the points to evaluate at all
+// at once and their weights.
+struct QuadratureRule {
+  std::vector<double> points;
+  std::vector<double> weights;
+  double sum(const std::vector<double>& values) const;
+  QuadratureRule& operator+=(const QuadratureRule& other);
+};
+QuadratureRule gaussPanels(double a, double b, int panels, bool geometric = false);
 
 // |actual - expected| <= tolerance * |expected|, with a message naming `what`.
 ::testing::AssertionResult relativelyNear(double actual, double expected, double tolerance);
