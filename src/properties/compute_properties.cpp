@@ -206,7 +206,8 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
     }, d.kineticEnergyDensity);
     d.radialDistribution.resize(points);
     for (std::size_t p = 0; p < points; ++p) {
-      d.radialDistribution[p] = kFourPi * result.r[p] * result.r[p] * d.density[p];
+      // 0 where rho is, also where r^2 overflows.
+      d.radialDistribution[p] = d.density[p] == 0.0 ? 0.0 : kFourPi * result.r[p] * result.r[p] * d.density[p];
     }
   }
 

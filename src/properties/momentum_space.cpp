@@ -118,7 +118,10 @@ std::vector<MomentumIntegrals::Node> MomentumIntegrals::tailNodes(double from) c
 
 double MomentumIntegrals::integrate(const std::vector<Node>& nodes, int k) const {
   double sum = 0.0;
-  for (const Node& node : nodes) sum += node.weight * powInt(node.p, k + 2) * node.chiSquared;
+  for (const Node& node : nodes) {
+    // Far out in the tail the weight and the power may overflow where chi^2 is 0.
+    if (node.chiSquared != 0.0) sum += node.weight * powInt(node.p, k + 2) * node.chiSquared;
+  }
   return sum;
 }
 
