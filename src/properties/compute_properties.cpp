@@ -20,9 +20,6 @@ namespace {
 
 using properties::OrbitalBasis;
 
-// Points of each Gauss-Legendre rule of the momentum integrals.
-constexpr int kMomentumRulePoints = 16;
-
 constexpr double kFourPi = 4.0 * std::numbers::pi;
 
 // What the sums over orbitals need besides the orbital's public results.
@@ -37,7 +34,6 @@ struct Job {
   const WaveFunction& wf;
   const PropertyRequest& request;
   const std::vector<double>& q;  // the form-factor grid in inverse bohr
-  const properties::GaussRule& rule;
 };
 
 void computeOrbital(const Job& job, int index, OrbitalProperties& out, OrbitalScratch& scratch) {
@@ -54,7 +50,7 @@ void computeOrbital(const Job& job, int index, OrbitalProperties& out, OrbitalSc
 
   const properties::MomentumOrbital chi(basis);
   std::optional<properties::MomentumIntegrals> integrals;
-  if (request.expectations || request.compton) integrals.emplace(basis, chi, job.rule);
+  if (request.expectations || request.compton) integrals.emplace(basis, chi);
 
   if (request.expectations) {
     for (int k = kMinRPower; k <= kMaxRPower; ++k) {
@@ -149,8 +145,7 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
   result.orbitals.resize(count);
   for (int index : result.coreOrbitals) result.orbitals[index].core = true;
   std::vector<OrbitalScratch> scratch(count);
-  const properties::GaussRule rule = properties::gaussLegendre(kMomentumRulePoints);
-  const Job job{wf, request, q, rule};
+  const Job job{wf, request, q};
   const auto work = [&](std::size_t i) {
     computeOrbital(job, static_cast<int>(i), result.orbitals[i], scratch[i]);
   };

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "numerics/factorial_power.h"
-#include "properties/momentum_space.h"
+#include "properties/gegenbauer.h"
 
 namespace stotab::properties {
 
@@ -34,12 +34,13 @@ double FormFactorOrbital::operator()(double q) const {
   if (!defined_) return std::numeric_limits<double>::quiet_NaN();
   double sum = 0.0;
   for (const Pair& pair : pairs_) {
-    const double S = std::hypot(pair.A, q);
-    const double chebyshev = gegenbauer(pair.M - 1, 1.0, pair.A / S);
+    const double S = radius(pair.A, std::fabs(q));
+    const double inverse = 1.0 / S;
+    const double chebyshev = gegenbauer(pair.M - 1, 1.0, pair.A * inverse);
     double direct = std::numeric_limits<double>::quiet_NaN();
     if (pair.direct) {
-      const double power = powInt(S, static_cast<std::int32_t>(pair.M + 1));
-      if (finiteNormal(power)) direct = pair.factor / power;
+      const double power = powInt(inverse, static_cast<std::int32_t>(pair.M + 1));  // S^-(M+1)
+      if (finiteNormal(power)) direct = pair.factor * power;
     }
     sum += directOrLog(direct, pair.sign, [&] {
              return pair.logAbsFactor - static_cast<double>(pair.M + 1) * std::log(S);

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "numerics/factorial_power.h"
+#include "properties/gegenbauer.h"
 
 namespace stotab::properties {
 
@@ -15,19 +16,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
-
-double gegenbauer(std::int64_t m, double lambda, double x) {
-  if (m == 0) return 1.0;
-  double previous = 1.0;
-  double current = 2.0 * lambda * x;
-  for (std::int64_t k = 2; k <= m; ++k) {
-    const double kd = static_cast<double>(k);
-    const double next = (2.0 * x * (kd + lambda - 1.0) * current - (kd + 2.0 * lambda - 2.0) * previous) / kd;
-    previous = current;
-    current = next;
-  }
-  return current;
-}
 
 MomentumOrbital::MomentumOrbital(const OrbitalBasis& basis) : l_(basis.l) {
   defined_ = !basis.broken && l_ >= 0;
@@ -59,15 +47,16 @@ double MomentumOrbital::operator()(double p) const {
   const auto l = static_cast<std::int32_t>(l_);
   double sum = 0.0;
   for (const TransformTerm& t : terms_) {
-    const double s = std::hypot(t.alpha, p);
-    const double u = t.alpha / s;
-    const double v = p / s;
+    const double s = radius(t.alpha, p);
+    const double inverse = 1.0 / s;
+    const double u = t.alpha * inverse;
+    const double v = p * inverse;
     const double polynomial = gegenbauer(t.n - l_, static_cast<double>(l_) + 1.0, u);
     double direct = kNaN;
     if (t.direct) {
       const double vl = powInt(v, l);
-      const double sn = powInt(s, static_cast<std::int32_t>(t.n + 2));
-      if (finiteNormal(sn) && (l == 0 || finiteNormal(vl))) direct = t.factor * vl / sn;
+      const double power = powInt(inverse, static_cast<std::int32_t>(t.n + 2));  // s^-(n+2)
+      if (finiteNormal(power) && (l == 0 || finiteNormal(vl))) direct = t.factor * vl * power;
     }
     sum += directOrLog(direct, t.sign, [&] {
              // (p/s)^l: l log(p/s) is -infinity at p = 0, which gives 0 for l > 0.
@@ -78,9 +67,11 @@ double MomentumOrbital::operator()(double p) const {
   return sum;
 }
 
-MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbital& chi,
-                                     const GaussRule& rule)
-    : chi_(chi), rule_(rule) {
+MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbital& chi)
+    : chi_(chi),
+      rule_(gaussLegendre(kPanelPoints)),
+      mediumRule_(gaussLegendre(kPanelPoints / 2)),
+      narrowRule_(gaussLegendre(kPanelPoints / 3)) {
   if (!chi.defined() || chi.empty()) return;
   const double p0 = basis.minAlpha / (4.0 * std::sqrt(static_cast<double>(basis.maxN) + 1.0));
   const double p1 = 4.0 * basis.maxAlpha;
@@ -88,18 +79,19 @@ MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOr
   breaks_.push_back(0.0);
   for (int i = 0; i < count; ++i) breaks_.push_back(p0 * std::pow(p1 / p0, static_cast<double>(i) / count));
   breaks_.push_back(p1);
-  for (std::size_t i = 0; i + 1 < breaks_.size(); ++i) panels_.push_back(panelNodes(breaks_[i], breaks_[i + 1]));
+  for (std::size_t i = 0; i + 1 < breaks_.size(); ++i) panels_.push_back(panelNodes(breaks_[i], breaks_[i + 1], rule_));
   panels_.push_back(tailNodes(p1));
 }
 
-std::vector<MomentumIntegrals::Node> MomentumIntegrals::panelNodes(double from, double to) const {
+std::vector<MomentumIntegrals::Node> MomentumIntegrals::panelNodes(double from, double to,
+                                                                   const GaussRule& rule) const {
   std::vector<Node> nodes;
   const double half = 0.5 * (to - from);
   const double middle = 0.5 * (to + from);
-  for (std::size_t i = 0; i < rule_.nodes.size(); ++i) {
-    const double p = middle + half * rule_.nodes[i];
+  for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
+    const double p = middle + half * rule.nodes[i];
     const double value = chi_(p);
-    nodes.push_back({p, half * rule_.weights[i], value * value});
+    nodes.push_back({p, half * rule.weights[i], value * value});
   }
   return nodes;
 }
@@ -132,26 +124,50 @@ double MomentumIntegrals::expectation(int k) const {
   return sum;
 }
 
+double MomentumIntegrals::segment(double from, double to, std::size_t panel) const {
+  const double low = breaks_[panel], high = breaks_[panel + 1];
+  if (from == low && to == high) return integrate(panels_[panel], -1);
+  // A part of a panel is further from chi's poles, relative to its width,
+  // than the panel: fewer points reach the same accuracy.
+  const double fraction = (to - from) / (high - low);
+  const GaussRule& rule = fraction <= 1.0 / 16 ? narrowRule_ : fraction <= 0.25 ? mediumRule_ : rule_;
+  return integrate(panelNodes(from, to, rule), -1);
+}
+
 std::vector<double> MomentumIntegrals::compton(const std::vector<double>& qs) const {
   if (!chi_.defined()) return std::vector<double>(qs.size(), kNaN);
   if (panels_.empty()) return std::vector<double>(qs.size(), 0.0);
-  // above[i]: the integral over the panels from i on, the tail last.
-  std::vector<double> above(panels_.size() + 1, 0.0);
-  for (std::size_t i = panels_.size(); i-- > 0;) above[i] = integrate(panels_[i], -1) + above[i + 1];
-  std::vector<double> profile;
-  profile.reserve(qs.size());
+  std::vector<double> profile(qs.size(), kNaN);
+  // Beyond the last break, each q has its own tail; below it the profile is
+  // summed from the tail down, point after point, over the parts of the
+  // panels between them.
   const double p1 = breaks_.back();
-  for (double q : qs) {
-    q = std::fabs(q);
-    double integral;
-    if (!(q < p1)) {
-      integral = integrate(tailNodes(q), -1);
-    } else {
-      // breaks_[i] <= q < breaks_[i + 1]
-      const auto i = static_cast<std::size_t>(std::upper_bound(breaks_.begin(), breaks_.end(), q) - breaks_.begin()) - 1;
-      integral = integrate(panelNodes(q, breaks_[i + 1]), -1) + above[i + 1];
+  std::vector<std::size_t> inside;
+  for (std::size_t i = 0; i < qs.size(); ++i) {
+    const double q = std::fabs(qs[i]);
+    if (q < p1) {
+      inside.push_back(i);
+    } else if (!std::isnan(q)) {
+      profile[i] = 0.5 * integrate(tailNodes(q), -1);
     }
-    profile.push_back(0.5 * integral);
+  }
+  std::stable_sort(inside.begin(), inside.end(),
+                   [&](std::size_t a, std::size_t b) { return std::fabs(qs[a]) > std::fabs(qs[b]); });
+  double above = integrate(panels_.back(), -1);
+  double x = p1;
+  std::size_t panel = breaks_.size() - 2;
+  for (std::size_t i : inside) {
+    const double q = std::fabs(qs[i]);
+    while (q < breaks_[panel]) {
+      above += segment(breaks_[panel], x, panel);
+      x = breaks_[panel];
+      --panel;
+    }
+    if (q < x) {
+      above += segment(q, x, panel);
+      x = q;
+    }
+    profile[i] = 0.5 * above;
   }
   return profile;
 }

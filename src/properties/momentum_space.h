@@ -12,10 +12,6 @@
 
 namespace stotab::properties {
 
-// C^(lambda)_m(x), Gegenbauer's polynomial, by its three-term recurrence;
-// lambda = 1 gives Chebyshev's U_m.
-double gegenbauer(std::int64_t m, double lambda, double x);
-
 // chi(p) = sqrt(2/pi) * integral of r^2 j_l(p r) R(r) dr over r > 0, with l
 // the orbital's. For the term r^(n-1) e^(-alpha r), with s = sqrt(alpha^2 + p^2):
 //   sqrt(2/pi) (n-l)! 2^l l! (p/s)^l C^(l+1)_(n-l)(alpha/s) / s^(n+2).
@@ -46,12 +42,12 @@ class MomentumOrbital {
 // orbital. The panels are [0, p0], a geometric run from p0 = alpha_min /
 // (4 sqrt(n_max + 1)) to p1 = 4 alpha_max (no panel wider than a factor
 // kPanelRatio) and the tail [p1, infinity) mapped by p = p1 / t; on each a
-// Gauss-Legendre rule. chi is a rational function of p with poles at
-// +-i alpha, so every panel stays well clear of them and the rules converge
-// to rounding.
+// kPanelPoints-point Gauss-Legendre rule. chi is a rational function of p
+// with poles at +-i alpha, so every panel stays well clear of them and the
+// rules converge to rounding (1e-15 against adaptive quadrature).
 class MomentumIntegrals {
  public:
-  MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbital& chi, const GaussRule& rule);
+  MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbital& chi);
 
   // integral over p > 0 of p^(k+2) chi(p)^2, that is <p^k>.
   double expectation(int k) const;
@@ -66,16 +62,22 @@ class MomentumIntegrals {
     double chiSquared;
   };
   double integrate(const std::vector<Node>& nodes, int k) const;
-  std::vector<Node> panelNodes(double from, double to) const;
+  std::vector<Node> panelNodes(double from, double to, const GaussRule& rule) const;
   std::vector<Node> tailNodes(double from) const;
+  // The Compton integral over [from, to] inside the given panel.
+  double segment(double from, double to, std::size_t panel) const;
 
   const MomentumOrbital& chi_;
-  const GaussRule& rule_;
+  GaussRule rule_;        // kPanelPoints
+  GaussRule mediumRule_;  // for parts up to a quarter of a panel
+  GaussRule narrowRule_;  // for parts up to a sixteenth
   std::vector<double> breaks_;             // 0 = b_0 < ... < b_K = p1
   std::vector<std::vector<Node>> panels_;  // [b_i, b_i+1], then the tail
 };
 
-// The widest panel of the geometric run, as a ratio of its ends.
+// The widest panel of the geometric run, as a ratio of its ends, and the
+// points of the rule on a panel.
 inline constexpr double kPanelRatio = 1.5;
+inline constexpr int kPanelPoints = 12;
 
 }  // namespace stotab::properties

@@ -50,6 +50,14 @@ OrbitalBasis prepareOrbital(const WfTable& table);
 // A finite number of full precision: neither infinite, NaN, zero nor subnormal.
 inline bool finiteNormal(double x) { return std::isfinite(x) && std::fabs(x) >= DBL_MIN; }
 
+// sqrt(x^2 + y^2) for x, y >= 0, without the cost of std::hypot where the
+// squares cannot overflow or underflow.
+inline double radius(double x, double y) {
+  constexpr double kSafe = 1e150;
+  if (x < kSafe && y < kSafe && (x > 1e-150 || y > 1e-150)) return std::sqrt(x * x + y * y);
+  return std::hypot(x, y);
+}
+
 // `direct` when finiteNormal, otherwise sign * exp(logMagnitude()): a closed
 // form is tried as a plain product first and redone in logarithms when a
 // factor left the range of doubles.
