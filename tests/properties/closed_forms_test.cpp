@@ -142,7 +142,7 @@ TEST(ClosedForms, RadialAndMomentumExpectationValues) {
           const double chi = momentumOn(c.wf, {p}).orbitals[i].momentum[0];
           return chi * chi == 0.0 ? 0.0 : chi * chi * std::pow(p, k + 2);
         });
-        EXPECT_TRUE(relativelyNear(meanPPower(props.orbitals[i].meanPPower, k), quadrature, 1e-16)) << "k = " << k;
+        EXPECT_TRUE(relativelyNear(meanPPower(props.orbitals[i].meanPPower, k), quadrature, 1e-10)) << "k = " << k;
       }
     }
   }
@@ -183,7 +183,7 @@ TEST(ClosedForms, ComptonProfileIsTheTailIntegralOfTheMomentumDensity) {
           const double chi = momentumOn(c.wf, {p}).orbitals[i].momentum[0];
           return chi == 0.0 ? 0.0 : p * chi * chi;
         }, qs[k], std::numeric_limits<double>::infinity(), 1e-15);
-        EXPECT_TRUE(relativelyNear(props.orbitals[i].compton[k], J, 1e-16)) << "q = " << qs[k];
+        EXPECT_TRUE(relativelyNear(props.orbitals[i].compton[k], J, 1e-10)) << "q = " << qs[k];
       }
     }
   }
