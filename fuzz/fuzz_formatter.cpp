@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/fatal.h"
-#include "records/known_templates.h"
 #include "records/record_formatter.h"
+#include "support/template_walk.h"
 
 using namespace stotab;
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     if (mode % 2 == 0) {
       // One of the tool's templates, with random items.
-      const auto& known = test::knownTemplates();
+      const auto& known = test::templatesOfTheTool();
       const RecordTemplate format(known[data[1] % known.size()].format);
       const std::vector<Item> items = ItemReader(data + 2, size - 2).all();
       RecordFormatter::write(target, format, items);

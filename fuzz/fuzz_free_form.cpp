@@ -9,6 +9,7 @@
 #include "fuzz_scratch.h"
 #include "core/fatal.h"
 #include "records/free_form.h"
+#include "records/text_file.h"
 
 using namespace stotab;
 
@@ -16,7 +17,7 @@ namespace {
 
 bool knownStatus(int status) {
   return status == 0 || status == kStatusEndOfFile ||
-         (status >= errc::kEndOfFile && status <= errc::kNotANumber);
+         (status >= errc::kEndOfFile && status <= errc::kValuesPastLimit);
 }
 
 }  // namespace

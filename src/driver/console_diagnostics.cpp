@@ -8,15 +8,15 @@ namespace stotab {
 
 namespace {
 
-void writeMessage(std::int32_t k) {
+void writeMessage(RecordTarget& console, std::int32_t k) {
   static const RecordTemplate kMessage{R"((5X,'error in fn(k) function  k=',I5))"};
-  RecordFormatter::write(RecordFormatter::console(), kMessage, {k});
+  RecordFormatter::write(console, kMessage, {k});
 }
 
-void writeLimitNote() {
+void writeLimitNote(RecordTarget& console) {
   static const RecordTemplate kNote{
       R"((5X,'error in fn(k) function: further messages not shown'))"};
-  RecordFormatter::write(RecordFormatter::console(), kNote);
+  RecordFormatter::write(console, kNote);
 }
 
 }  // namespace
@@ -27,11 +27,11 @@ void ConsoleDiagnostics::negativeFactorials(std::int32_t first, std::int64_t cou
   if (muted() || count <= 0) return;
   const std::int64_t shown = std::min(count, kMaxMessages - shown_);
   for (std::int64_t i = 0; i < shown; ++i) {
-    writeMessage(static_cast<std::int32_t>(std::int64_t{first} - i));
+    writeMessage(console_, static_cast<std::int32_t>(std::int64_t{first} - i));
   }
   shown_ += shown;
   if (shown < count) {
-    writeLimitNote();
+    writeLimitNote(console_);
     shown_ = kMaxMessages + 1;
   }
 }

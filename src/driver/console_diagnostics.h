@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "numerics/evaluation.h"
+#include "records/record_target.h"
 
 namespace stotab {
 
@@ -15,11 +16,14 @@ class ConsoleDiagnostics final : public NumericsDiagnostics {
  public:
   static constexpr std::int64_t kMaxMessages = 100000;
 
+  explicit ConsoleDiagnostics(RecordTarget& console) : console_(console) {}
+
   void negativeFactorial(std::int32_t k) override;
   void negativeFactorials(std::int32_t first, std::int64_t count) override;
   bool muted() const override { return shown_ > kMaxMessages; }
 
  private:
+  RecordTarget& console_;
   std::int64_t shown_ = 0;  // messages written; kMaxMessages + 1 once the note is out
 };
 

@@ -92,19 +92,32 @@ int takeValue(std::string_view value, std::span<const ValueRef> destinations,
   return 0;
 }
 
-// One request. `line` holds the current line; on an unreadable value `failed`
-// views the value text in it.
-int readRequest(TextFile& file, std::span<const ValueRef> destinations, std::string& line,
-                std::string_view& failed) {
-  if (!file.readLine(line)) return kStatusEndOfFile;
+// One request, with what it met in `detail`.
+int readRequest(LineSource& source, std::span<const ValueRef> destinations, ReadDetail& detail) {
+  // One character more than the columns looked at shows whether a value ends
+  // within them.
+  constexpr std::size_t kKept = kFreeFormColumns + 1;
+  std::string line;
+  auto nextLine = [&] {
+    bool cut = false;
+    if (!source.readLine(line, kKept, cut)) return false;
+    ++detail.linesRead;
+    return true;
+  };
+  if (!nextLine()) return kStatusEndOfFile;
   std::size_t next = 0;
   std::size_t pos = 0;
   // A comma stands for a null value at the start of the request and after
   // another comma; line ends and blanks between the two do not matter.
   bool commaIsNull = true;
   while (next < destinations.size()) {
-    if (pos == line.size()) {
-      if (!file.readLine(line)) return kStatusEndOfFile;
+    if (pos >= std::min(line.size(), kFreeFormColumns)) {
+      // Destinations remain, and the line goes on past the columns looked at.
+      if (line.size() > kFreeFormColumns) {
+        detail.column = kFreeFormColumns + 1;
+        return errc::kValuesPastLimit;
+      }
+      if (!nextLine()) return kStatusEndOfFile;
       pos = 0;
       continue;
     }
@@ -113,6 +126,7 @@ int readRequest(TextFile& file, std::span<const ValueRef> destinations, std::str
       ++pos;
       continue;
     }
+    if (detail.firstValueLine == 0) detail.firstValueLine = detail.linesRead;
     if (c == ',') {
       if (commaIsNull) ++next;
       commaIsNull = true;
@@ -123,35 +137,42 @@ int readRequest(TextFile& file, std::span<const ValueRef> destinations, std::str
     std::size_t end = pos + 1;
     while (end < line.size() && !endsValue(line[end])) ++end;
     const std::string_view value(line.data() + pos, end - pos);
-    pos = end;
     commaIsNull = false;
-    if (const int status = takeValue(value, destinations, next); status != 0) {
-      failed = value;
+    const int status =
+        end > kFreeFormColumns ? errc::kValuesPastLimit : takeValue(value, destinations, next);
+    if (status != 0) {
+      detail.value.assign(value);
+      detail.column = pos + 1;
       return status;
     }
+    pos = end;
   }
   return 0;
 }
 
 }  // namespace
 
-int readValuesWithStatus(TextFile& file, std::span<const ValueRef> destinations) {
-  std::string line;
-  std::string_view failed;
-  return readRequest(file, destinations, line, failed);
+int readValuesWithStatus(LineSource& source, std::span<const ValueRef> destinations,
+                         ReadDetail& detail) {
+  detail = ReadDetail{};
+  return readRequest(source, destinations, detail);
 }
 
-int readValuesWithStatus(TextFile& file, std::initializer_list<ValueRef> destinations) {
-  return readValuesWithStatus(file, std::span<const ValueRef>(destinations.begin(),
-                                                              destinations.size()));
+int readValuesWithStatus(LineSource& source, std::span<const ValueRef> destinations) {
+  ReadDetail detail;
+  return readRequest(source, destinations, detail);
 }
 
-void readValues(TextFile& file, std::initializer_list<ValueRef> destinations) {
-  std::string line;
-  std::string_view failed;
+int readValuesWithStatus(LineSource& source, std::initializer_list<ValueRef> destinations) {
+  return readValuesWithStatus(source, std::span<const ValueRef>(destinations.begin(),
+                                                                destinations.size()));
+}
+
+void readValues(LineSource& source, std::initializer_list<ValueRef> destinations) {
+  ReadDetail detail;
   const int status = readRequest(
-      file, std::span<const ValueRef>(destinations.begin(), destinations.size()), line, failed);
-  if (status != 0) throw readFailure(file, status, failed);
+      source, std::span<const ValueRef>(destinations.begin(), destinations.size()), detail);
+  if (status != 0) throw readFailure(source, status, detail.value);
 }
 
 }  // namespace stotab

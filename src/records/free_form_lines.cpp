@@ -21,30 +21,36 @@ void copyColumns(const std::string& line, std::size_t first, Field80& field) {
 
 }  // namespace
 
-int readWholeLineWithStatus(TextFile& file, Field80& field) {
+bool allBlank(const Field80& field) {
+  return std::all_of(field.begin(), field.end(), [](char c) { return c == ' '; });
+}
+
+int readWholeLineWithStatus(LineSource& source, Field80& field) {
   std::string line;
-  if (!file.readLine(line)) return kStatusEndOfFile;
+  bool cut = false;
+  if (!source.readLine(line, field.size(), cut)) return kStatusEndOfFile;
   copyColumns(line, 0, field);
   return 0;
 }
 
-void readWholeLine(TextFile& file, Field80& field) {
-  if (const int status = readWholeLineWithStatus(file, field); status != 0) {
-    throw readFailure(file, status);
+void readWholeLine(LineSource& source, Field80& field) {
+  if (const int status = readWholeLineWithStatus(source, field); status != 0) {
+    throw readFailure(source, status);
   }
 }
 
-int readSplitLineWithStatus(TextFile& file, char& first, Field80& rest) {
+int readSplitLineWithStatus(LineSource& source, char& first, Field80& rest) {
   std::string line;
-  if (!file.readLine(line)) return kStatusEndOfFile;
+  bool cut = false;
+  if (!source.readLine(line, 1 + rest.size(), cut)) return kStatusEndOfFile;
   first = line.empty() ? ' ' : line.front();
   copyColumns(line, 1, rest);
   return 0;
 }
 
-void readSplitLine(TextFile& file, char& first, Field80& rest) {
-  if (const int status = readSplitLineWithStatus(file, first, rest); status != 0) {
-    throw readFailure(file, status);
+void readSplitLine(LineSource& source, char& first, Field80& rest) {
+  if (const int status = readSplitLineWithStatus(source, first, rest); status != 0) {
+    throw readFailure(source, status);
   }
 }
 

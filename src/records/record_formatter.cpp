@@ -14,6 +14,7 @@ RecordTemplate::RecordTemplate(std::string_view text) : parsed_(std::make_unique
 RecordTemplate::~RecordTemplate() = default;
 RecordTemplate::RecordTemplate(RecordTemplate&&) noexcept = default;
 RecordTemplate& RecordTemplate::operator=(RecordTemplate&&) noexcept = default;
+std::string_view RecordTemplate::source() const { return parsed_->source; }
 
 namespace {
 
@@ -183,6 +184,7 @@ void RecordFormatter::write(RecordTarget& target, const RecordTemplate& format,
   if (!parsed.fault.empty()) {
     throw FatalError(errc::kBadTemplate, "WRITE", std::string(target.name()), parsed.fault);
   }
+  target.beginWrite(format, items);
   RecordWalker(target, parsed, items).run();
 }
 

@@ -55,6 +55,8 @@ class RecordTemplate {
 
   struct Parsed;
   const Parsed& parsed() const { return *parsed_; }
+  // The template as written.
+  std::string_view source() const;
 
  private:
   std::unique_ptr<Parsed> parsed_;
@@ -71,16 +73,6 @@ class RecordFormatter {
                     std::span<const Item> items);
   static void write(RecordTarget& target, std::string_view format,
                     std::initializer_list<Item> items = {});
-
-  // The console target: standard output with carriage control.
-  static RecordTarget& console();
-
-  // True while a console record has been shown and not yet ended by a line break.
-  static bool consoleLineOpen();
-  // Ends an open console line with CR LF and clears the flag.
-  static void closeConsole();
-  // Writes bytes to the console as they stand (the closing line of a run).
-  static void writeConsoleBytes(std::string_view bytes);
 };
 
 }  // namespace stotab

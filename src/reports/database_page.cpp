@@ -37,25 +37,10 @@ const RecordTemplate& configurationTemplate(int k) {
 
 // The orbitals from the last to the first with their occupations; nothing
 // when no orbital was loaded.
-void writeConfiguration(TextFile& page, const WaveFunction& wf) {
+void writeConfiguration(RecordTarget& page, const WaveFunction& wf) {
   const int count = orbitalCount(wf);
   if (count == 0) return;
   RecordFormatter::write(page, configurationTemplate(count), configurationItems(wf));
-}
-
-void writeIonLine(TextFile& page, const WaveFunction& wf) {
-  static const RecordTemplate kWithCharge{
-      R"((' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',I2,A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))"};
-  static const RecordTemplate kSignOnly{
-      R"((' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))"};
-
-  const IonCharge charge = ionCharge(wf);
-  const std::string_view symbol = elementSymbol(wf.Z);
-  if (charge.showsMagnitude) {
-    RecordFormatter::write(page, kWithCharge, {symbol, charge.magnitude, charge.sign, wf.key});
-  } else {
-    RecordFormatter::write(page, kSignOnly, {symbol, charge.sign, wf.key});
-  }
 }
 
 const RecordTemplate& credit() {
@@ -70,7 +55,7 @@ const RecordTemplate& credit() {
 
 // The orbital's own table, one coefficient column; each term shows its own
 // nl label. Beneath it the orbital energy and the moments.
-void writeOrbital(TextFile& page, const WfTable& table, const RadialMoments& moments) {
+void writeOrbital(RecordTarget& page, const WfTable& table, const RadialMoments& moments) {
   static const RecordTemplate kHead{
       R"((/,'<TABLE width=280 border=2 >',/,'<TR>',/,'<TD align=center width=40  rowspan=2>       j  </TD>',/,'<TD align=center width=140 colspan=2 >  S <sub> nl <sub> j',' </sub> </sub>(&alpha;<sub> j </sub>,r)  </TD>',/,'<TD align=center width=100 >','   C<sub> j </sub> </TD>',/,'</TR><TR>',/,'<TD align=center width=60>  nl <sub> j </sub> </TD>',/,'<TD align=center width=80>  &alpha;<sub> j</sub> </TD>',/,'<TD align=center width=100>  ',I1,A1,'- electron </TD>',/,'</TR><TR>'))"};
   static const RecordTemplate kTermRow{
@@ -97,20 +82,20 @@ void writeOrbital(TextFile& page, const WfTable& table, const RadialMoments& mom
 
 }  // namespace
 
-void writeDatabasePage(const WaveFunction& wf, const Evaluation& results,
-                       std::unique_ptr<TextFile>& pageFile) {
-  static const RecordTemplate kHeadAndLink{
-      R"(('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0',' Transitional//EN">',/,'<HTML><HEAD><TITLE> Wave function','  </TITLE>',/,'<META http-equiv=Content-Type content="text/html;',' charset=windows-1251">',/,'<META content="MSHTML 6.00.2800.1170"',' name=GENERATOR></HEAD>',/,' <BODY bgColor=#fff8dc>',/,/,/,'<p align="center" > <A href="../hf_excit.htm','">                        <h3> RETURN  </h3> </a> </p>',/))"};
+void writeDatabasePage(const WaveFunction& wf, const Evaluation& results, RecordTarget& page) {
+  static const RecordTemplate kHeadAndLink{"(" + documentHeadElements() + "," +
+                                           topLinkElement(kDatabaseIndex, 24) + ",/)"};
   static const RecordTemplate kTerm{
       R"((' <sup> ',I1,'  </sup> ',A1,' &nbsp; &nbsp; &nbsp;'))"};
-  static const RecordTemplate kClosing{
-      R"((/,' </font>',/,'<p align="center" > <A href="../hf_excit.htm"> ',' <h3> RETURN </h3> </a> </p>',/,'</BODY></HTML>',/))"};
+  // The font opened by the ion line ends before the link.
+  static const RecordTemplate kClosing{"(/," + std::string(kFontEndElement) + ",/," +
+                                       closingLinkElement(kDatabaseIndex) + ",/," +
+                                       std::string(kDocumentEndElement) + ",/)"};
 
-  TextFile& page = openPage(pageFile);
   RecordFormatter::write(page, kHeadAndLink);
   writeConfiguration(page, wf);
   RecordFormatter::write(page, kTerm, {wf.Nspin, termLetter(wf.Ltot)});
-  writeIonLine(page, wf);
+  writeIonLine(page, wf, false);
   RecordFormatter::write(page, credit());
   for (int i = 0; i < orbitalCount(wf); ++i) {
     writeOrbital(page, wf.tables[i], results.moments[i]);

@@ -20,7 +20,6 @@ constexpr std::string_view kSymbols =
     "Pa UNpPuAmCmBkCfEsFm"  // 91..100
     "MdNoLrRfDbSgBhHsMtDs"  // 101..110
     "RgCnNhFlMcLvTsOg";     // 111..118
-constexpr std::int32_t kElementCount = 118;
 static_assert(kSymbols.size() == 2 * kElementCount);
 
 constexpr std::array<ValenceConfig, 54> kValence{{

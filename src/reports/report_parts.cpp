@@ -27,7 +27,7 @@ std::string quoted(std::string_view text) {
   return element;
 }
 
-void writeTestLines(TextFile& target, const WaveFunction& wf, const Evaluation& results,
+void writeTestLines(RecordTarget& target, const WaveFunction& wf, const Evaluation& results,
                     const TestLineFormats& formats) {
   RecordFormatter::write(target, formats.heading);
   for (int i = 0; i < orbitalCount(wf); ++i) {

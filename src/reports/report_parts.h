@@ -12,7 +12,7 @@
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "records/record_formatter.h"
-#include "records/text_file.h"
+#include "records/record_target.h"
 
 namespace stotab {
 
@@ -54,7 +54,7 @@ struct TestLineFormats {
   const RecordTemplate* between;  // nullptr: nothing between the two kinds
   const RecordTemplate& overlap;
 };
-void writeTestLines(TextFile& target, const WaveFunction& wf, const Evaluation& results,
+void writeTestLines(RecordTarget& target, const WaveFunction& wf, const Evaluation& results,
                     const TestLineFormats& formats);
 
 // `text` as one quoted element of a template, apostrophes doubled.

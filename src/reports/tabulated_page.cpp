@@ -19,8 +19,6 @@ namespace stotab {
 
 namespace {
 
-constexpr std::int32_t kLastFirstIndexElectrons = 18;  // hf02-18 covers nei up to 18
-
 // The five templates of an orbital group of m columns. They follow one rule
 // for every m; the table width grows by 100 per column.
 struct GroupTemplates {
@@ -105,21 +103,29 @@ const GroupTemplates& groupTemplates(int m) {
   return cache[static_cast<std::size_t>(m - 1)];
 }
 
-void writeHeadAndLink(TextFile& page, bool firstIndex) {
-  static const RecordTemplate kHead{
-      R"(('<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0',' Transitional//EN">',/,'<HTML><HEAD><TITLE> Wave function','  </TITLE>',/,'<META http-equiv=Content-Type content="text/html;',' charset=windows-1251">',/,'<META content="MSHTML 6.00.2800.1170"',' name=GENERATOR></HEAD>',/,' <BODY bgColor=#fff8dc>',/,/,/))"};
-  static const RecordTemplate kLinkTo02To18{
-      R"(('<p align="center" > <A href="../hf02-18.htm','">                  <h3> RETURN  </h3> </a> </p>',/))"};
-  static const RecordTemplate kLinkTo19To54{
-      R"(('<p align="center" > <A href="../hf19-54.htm','">                  <h3> RETURN  </h3> </a> </p>',/))"};
-  RecordFormatter::write(page, kHead);
-  RecordFormatter::write(page, firstIndex ? kLinkTo02To18 : kLinkTo19To54);
+// The links back to the index page, at the top and in the closing records.
+struct IndexLinks {
+  RecordTemplate top;
+  RecordTemplate closing;
+};
+
+IndexLinks linksTo(std::string_view indexPage) {
+  return {RecordTemplate("(" + topLinkElement(indexPage, 18) + ",/)"),
+          RecordTemplate("(/," + closingLinkElement(indexPage) + ",/," +
+                         std::string(kFontEndElement) + ",/," +
+                         std::string(kDocumentEndElement) + ",/)")};
+}
+
+const IndexLinks& indexLinks(const WaveFunction& wf) {
+  static const IndexLinks kFirst = linksTo(kFirstTabulatedIndex);
+  static const IndexLinks kSecond = linksTo(kSecondTabulatedIndex);
+  return indexPageOf(wf) == kFirstTabulatedIndex ? kFirst : kSecond;
 }
 
 // The title spells the valence configuration by electron count. Outside the
 // table's range it shows the last loaded orbital (n 0, a blank letter and no
 // electrons when none was loaded) in the one-shell form.
-void writeTitle(TextFile& page, const WaveFunction& wf) {
+void writeTitle(RecordTarget& page, const WaveFunction& wf) {
   static const RecordTemplate kOneShell{
       R"((/,' <p> <font size="7" color="green"><strong>','(',I1,A1,' <sup> ',I2,'  </sup> )',' <sup> ',I1,'  </sup> ',A1,' &nbsp; &nbsp; &nbsp;'))"};
   static const RecordTemplate kTwoShells{
@@ -149,22 +155,6 @@ void writeTitle(TextFile& page, const WaveFunction& wf) {
                            {n1, letter1, config->occ1, principalOf(config->nl2),
                             titleShellLetter(angularOf(config->nl2)), config->occ2, wf.Nspin,
                             term});
-  }
-}
-
-void writeIonLine(TextFile& page, const WaveFunction& wf) {
-  static const RecordTemplate kWithCharge{
-      R"(('Z=',I2,' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',I2,A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))"};
-  static const RecordTemplate kSignOnly{
-      R"(('Z=',I2,' &nbsp;  &nbsp; &nbsp; ',A2,' <sup> ',A1,' </sup>','</strong></font></p>',/,'<font size="5">',/,'<p> F( <b> r </b> )  =  &Sigma; <sub> j </sub>','  &nbsp;  C <sub> j </sub>  &nbsp;',/,'S <sub> nl </sub> ( &alpha; <sub> j </sub>,r)   Y<sub>','  l,m</sub> ( <b> r </b>  )  </p>',/,'<p align="left"> <b> Table',I5,'. </b> </p>'))"};
-
-  const IonCharge charge = ionCharge(wf);
-  const std::string_view symbol = elementSymbol(wf.Z);
-  if (charge.showsMagnitude) {
-    RecordFormatter::write(page, kWithCharge,
-                           {wf.Z, symbol, charge.magnitude, charge.sign, wf.key});
-  } else {
-    RecordFormatter::write(page, kSignOnly, {wf.Z, symbol, charge.sign, wf.key});
   }
 }
 
@@ -209,7 +199,7 @@ const RecordTemplate& relativisticCitation() {
   return format;
 }
 
-void writeCitation(TextFile& page, std::int32_t key) {
+void writeCitation(RecordTarget& page, std::int32_t key) {
   if (key == 1) {
     RecordFormatter::write(page, rhf1974Citation());
   } else if (key == 2) {
@@ -222,7 +212,7 @@ void writeCitation(TextFile& page, std::int32_t key) {
 // One expansion table for the orbitals of angular momentum l, side by side.
 // The rows follow the group's first orbital: its terms give the row count, the
 // nl label and the exponent; a later orbital shows 0 past its own terms.
-void writeOrbitalGroup(TextFile& page, const WaveFunction& wf, const Evaluation& results,
+void writeOrbitalGroup(RecordTarget& page, const WaveFunction& wf, const Evaluation& results,
                        std::int32_t l) {
   static const RecordTemplate kRowSeparator{R"((/,/,'</TR><TR>',/))"};
   static const RecordTemplate kTableEnd{R"((/,'</TR></TABLE>',/,/))"};
@@ -272,29 +262,20 @@ void writeOrbitalGroup(TextFile& page, const WaveFunction& wf, const Evaluation&
   RecordFormatter::write(page, kTableEnd);
 }
 
-void writeClosing(TextFile& page, bool firstIndex) {
-  static const RecordTemplate kClosing02To18{
-      R"((/,'<p align="center" > <A href="../hf02-18.htm"> ',' <h3> RETURN </h3> </a> </p>',/,' </font>',/,'</BODY></HTML>',/))"};
-  static const RecordTemplate kClosing19To54{
-      R"((/,'<p align="center" > <A href="../hf19-54.htm"> ',' <h3> RETURN </h3> </a> </p>',/,' </font>',/,'</BODY></HTML>',/))"};
-  RecordFormatter::write(page, firstIndex ? kClosing02To18 : kClosing19To54);
-}
-
 }  // namespace
 
-void writeTabulatedPage(const WaveFunction& wf, const Evaluation& results,
-                        std::unique_ptr<TextFile>& pageFile) {
-  TextFile& page = openPage(pageFile);
-  // The index page is chosen by the electron count, not by Z.
-  const bool firstIndex = wf.nei <= kLastFirstIndexElectrons;
-  writeHeadAndLink(page, firstIndex);
+void writeTabulatedPage(const WaveFunction& wf, const Evaluation& results, RecordTarget& page) {
+  static const RecordTemplate kHead{"(" + documentHeadElements() + ")"};
+  const IndexLinks& links = indexLinks(wf);
+  RecordFormatter::write(page, kHead);
+  RecordFormatter::write(page, links.top);
   writeTitle(page, wf);
-  writeIonLine(page, wf);
+  writeIonLine(page, wf, true);
   writeCitation(page, wf.key);
   for (std::int32_t l = 0; l <= 2; ++l) writeOrbitalGroup(page, wf, results, l);
   if (wf.key != kRelativisticKey) writePageEnergies(page, results.energy);
   writePageTests(page, wf, results);
-  writeClosing(page, firstIndex);
+  RecordFormatter::write(page, links.closing);
 }
 
 }  // namespace stotab

@@ -62,7 +62,7 @@ const RecordTemplate& emptyRecord() {
 }
 
 // The reference block of the data-set family; keys without a family get none.
-void writeReference(TextFile& report, std::int32_t key) {
+void writeReference(RecordTarget& report, std::int32_t key) {
   if (key == 1) {
     RecordFormatter::write(report, rhf1974Reference());
   } else if (key == 2) {
@@ -76,12 +76,12 @@ void writeReference(TextFile& report, std::int32_t key) {
 
 // The orbitals from the last to the first, a triple n, letter, occupation each;
 // past eight triples the template's end starts the next record.
-void writeConfiguration(TextFile& report, const WaveFunction& wf) {
+void writeConfiguration(RecordTarget& report, const WaveFunction& wf) {
   static const RecordTemplate kConfiguration{R"((5X,'Configuration :  ',8(I1,A1,I3,3X)))"};
   RecordFormatter::write(report, kConfiguration, configurationItems(wf));
 }
 
-void writeOrbital(TextFile& report, const WfTable& table, const RadialMoments& moments,
+void writeOrbital(RecordTarget& report, const WfTable& table, const RadialMoments& moments,
                   std::int32_t key) {
   static const RecordTemplate kHeading{R"((/,/,24X,I1,A1,'-electron',/,14X,'C_j',11X,'a_j'))"};
   static const RecordTemplate kTerm{R"((2X,I2,A1,1X,F14.8,1X,F12.6))"};
@@ -109,7 +109,7 @@ void writeOrbital(TextFile& report, const WfTable& table, const RadialMoments& m
   RecordFormatter::write(report, emptyRecord());
 }
 
-void writeEnergies(TextFile& report, const EnergySummary& energy) {
+void writeEnergies(RecordTarget& report, const EnergySummary& energy) {
   static const RecordTemplate kEnergies{
       R"((/,10X,'  Total   Energy=',F16.8,' a.u.',/,10X,' Kinetic  Energy=',F16.8,' a.u.',/,10X,'Potential Energy=',F16.8,' a.u.',/,10X,'  Virial Ratio  =',F16.8,/))"};
   RecordFormatter::write(report, kEnergies,
@@ -117,7 +117,7 @@ void writeEnergies(TextFile& report, const EnergySummary& energy) {
                           energy.virialRatio});
 }
 
-void writeTests(TextFile& report, const WaveFunction& wf, const Evaluation& results) {
+void writeTests(RecordTarget& report, const WaveFunction& wf, const Evaluation& results) {
   static const RecordTemplate kHeading{R"((/,/,23X,'***** TESTING: *****'))"};
   static const RecordTemplate kNormTest{R"((20X,'1.0 - <',I1,A1,1X,I1,A1,'>   =',E12.4))"};
   static const RecordTemplate kOverlapTest{R"((20X,'<',I1,A1,2X,I1,A1,'>        =',E12.4))"};
@@ -127,7 +127,7 @@ void writeTests(TextFile& report, const WaveFunction& wf, const Evaluation& resu
 
 }  // namespace
 
-void writeTextReport(const WaveFunction& wf, const Evaluation& results, TextFile& report) {
+void writeTextReport(const WaveFunction& wf, const Evaluation& results, RecordTarget& report) {
   static const RecordTemplate kHeader{
       R"((5X,'Ne=',I2,'  Z=',I2,'   Nspin=',I2,'  Ltot=',I2,'  mxtabs=',I2,'   key=',I5,/,/))"};
   RecordFormatter::write(report, kHeader, {wf.nei, wf.Z, wf.Nspin, wf.Ltot, wf.mxtabs, wf.key});

@@ -74,3 +74,22 @@ TEST(LoaderConsole, BundledExampleSelectsArgon) {
 
 }  // namespace
 }  // namespace stotab
+
+namespace stotab {
+namespace {
+
+// The scratch file is opened before the library: a run without a library
+// leaves it created and empty, and ends with the open error of the library.
+TEST(LoaderConsole, MissingLibraryAfterTheScratchFileIsCreated) {
+  test::TempDir dir;
+  writeFile(dir / "stotab.inp", "2 2.0 1\n");
+  const test::RunResult result = test::runTool(dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("\r\nrun-time error F1001: OPEN(stotab.src)\r\n", 0), 0u);
+  ASSERT_TRUE(std::filesystem::exists(dir / "stotab.tmp"));
+  EXPECT_EQ(readFile(dir / "stotab.tmp"), "");
+}
+
+}  // namespace
+}  // namespace stotab

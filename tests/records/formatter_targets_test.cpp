@@ -1,5 +1,6 @@
-// Where records go: a text file gets every record and CR LF; the console reads
-// the first character of a record as carriage control and leaves the line open.
+// Where records go: a text file and memory get every record and CR LF; the
+// console reads the first character of a record as carriage control and leaves
+// the line open.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "formatter_recorder.h"
+#include "records/console.h"
+#include "records/memory_target.h"
 #include "records/text_file.h"
 #include "support/test_support.h"
 
@@ -23,19 +26,19 @@ struct ConsoleCase {
   const char* shown;                 // standard output before closeConsole
 };
 
-// Runs the writes from a closed console line and returns what reached
-// standard output, including the line end that closeConsole adds.
+// Runs the writes on a fresh console and returns what reached standard
+// output, including the line end that close adds.
 std::string showOnConsole(const std::vector<const char*>& formats) {
-  RecordFormatter::closeConsole();
   std::fflush(stdout);
   CaptureStdout();
-  for (const char* format : formats) RecordFormatter::write(RecordFormatter::console(), format);
-  const bool open = RecordFormatter::consoleLineOpen();
-  RecordFormatter::closeConsole();
+  Console console;
+  for (const char* format : formats) RecordFormatter::write(console, format);
+  const bool open = console.lineOpen();
+  console.close();
   std::fflush(stdout);
   std::string out = GetCapturedStdout();
   EXPECT_EQ(open, !formats.empty());
-  EXPECT_FALSE(RecordFormatter::consoleLineOpen());
+  EXPECT_FALSE(console.lineOpen());
   return out;
 }
 
@@ -61,36 +64,50 @@ TEST(FormatterConsole, CarriageControlByFirstCharacter) {
 }
 
 TEST(FormatterConsole, LoaderMessageStartsWithItsSecondCharacter) {
-  RecordFormatter::closeConsole();
   std::fflush(stdout);
   CaptureStdout();
+  Console console;
   static const RecordTemplate kNoData{"(' error: no data   nei=',I2,'  key=',I5,'  zz=',F6.1)"};
-  RecordFormatter::write(RecordFormatter::console(), kNoData, {26, 1, 26.0});
-  RecordFormatter::write(RecordFormatter::console(), kNoData, {2, 101, 1.99999});
+  RecordFormatter::write(console, kNoData, {26, 1, 26.0});
+  RecordFormatter::write(console, kNoData, {2, 101, 1.99999});
   std::fflush(stdout);
   EXPECT_EQ(GetCapturedStdout(),
             "error: no data   nei=26  key=    1  zz=  26.0\r\n"
             "error: no data   nei= 2  key=  101  zz=   2.0");
-  RecordFormatter::closeConsole();
 }
 
 TEST(FormatterConsole, RawBytesAndClosingLeaveTheFlagAsItStands) {
-  RecordFormatter::closeConsole();
   std::fflush(stdout);
   CaptureStdout();
-  RecordFormatter::closeConsole();  // nothing open: writes nothing
-  RecordFormatter::writeConsoleBytes("raw\r\n");
-  EXPECT_FALSE(RecordFormatter::consoleLineOpen());
-  RecordFormatter::write(RecordFormatter::console(), "(' msg')");
-  RecordFormatter::writeConsoleBytes("\r\nStop\r\n");
-  EXPECT_TRUE(RecordFormatter::consoleLineOpen());
-  RecordFormatter::closeConsole();
-  EXPECT_FALSE(RecordFormatter::consoleLineOpen());
+  Console console;
+  console.close();  // nothing open: writes nothing
+  console.writeBytes("raw\r\n");
+  EXPECT_FALSE(console.lineOpen());
+  RecordFormatter::write(console, "(' msg')");
+  console.writeBytes("\r\nStop\r\n");
+  EXPECT_TRUE(console.lineOpen());
+  console.close();
+  EXPECT_FALSE(console.lineOpen());
   std::fflush(stdout);
   EXPECT_EQ(GetCapturedStdout(), "raw\r\nmsg\r\nStop\r\n\r\n");
 }
 
-TEST(FormatterFileTarget, RecordsEndWithCrLfAndAreWrittenAsRendered) {
+// Each console keeps its own line: a record on one does not open the other's.
+TEST(FormatterConsole, ConsolesKeepTheirOwnLine) {
+  std::fflush(stdout);
+  CaptureStdout();
+  Console first;
+  Console second;
+  RecordFormatter::write(first, "(' a')");
+  RecordFormatter::write(second, "(' b')");
+  EXPECT_TRUE(first.lineOpen());
+  second.close();
+  EXPECT_TRUE(first.lineOpen());
+  std::fflush(stdout);
+  EXPECT_EQ(GetCapturedStdout(), "ab\r\n");
+}
+
+TEST(FormatterFileAndMemoryTargets, RecordsEndWithCrLfAndAreWrittenAsRendered) {
   struct FileCase {
     const char* format;
     std::vector<Item> items;
@@ -116,6 +133,10 @@ TEST(FormatterFileTarget, RecordsEndWithCrLfAndAreWrittenAsRendered) {
       file.close();
     }
     EXPECT_EQ(test::readFile(name), c.bytes) << c.format;
+    // Memory holds the bytes a file would.
+    MemoryTarget memory;
+    RecordFormatter::write(memory, c.format, c.items);
+    EXPECT_EQ(memory.bytes(), c.bytes) << c.format;
   }
 }
 

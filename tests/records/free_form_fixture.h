@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/free_form.h"
+#include "records/text_file.h"
 #include "support/test_support.h"
 
 namespace stotab::test {
@@ -37,7 +38,7 @@ inline std::string shortest(double value) {
 
 // One request on `file` for destinations of the given kinds: 'i' integer,
 // 'r' real.
-inline Outcome readRequest(TextFile& file, std::string_view kinds) {
+inline Outcome readRequest(LineSource& file, std::string_view kinds) {
   std::vector<std::int32_t> integers(kinds.size(), kUnsetInteger);
   std::vector<double> reals(kinds.size(), kUnsetReal);
   std::vector<ValueRef> destinations;

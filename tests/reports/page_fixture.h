@@ -1,9 +1,10 @@
 #pragma once
-// Writing a page in the scratch directory and reading its records back.
+// Writing a page in memory and reading its records back.
 
 #include <string>
 #include <vector>
 
+#include "records/memory_target.h"
 #include "report_fixture.h"
 #include "reports/reports.h"
 
@@ -20,21 +21,23 @@ inline const Records kPageHead = {
     R"( <BODY bgColor=#fff8dc>)",
 };
 
-class PageTest : public InScratchDirectory {
+// The page of `wf`, whose key chooses the layout; tabulated() and database()
+// name the layout a test expects.
+inline Records page(const WaveFunction& wf, const Evaluation& results) {
+  MemoryTarget target("stotab.htm");
+  writePage(wf, results, target);
+  return records(target.bytes());
+}
+
+class PageTest : public ::testing::Test {
  protected:
   Records tabulated(const WaveFunction& wf, const Evaluation& results) {
-    {
-      std::unique_ptr<TextFile> page;
-      writeTabulatedPage(wf, results, page);
-    }
-    return records(fileText("stotab.htm"));
+    EXPECT_LT(wf.key, 100) << "a key of the database layout";
+    return page(wf, results);
   }
   Records database(const WaveFunction& wf, const Evaluation& results) {
-    {
-      std::unique_ptr<TextFile> page;
-      writeDatabasePage(wf, results, page);
-    }
-    return records(fileText("stotab.htm"));
+    EXPECT_GE(wf.key, 100) << "a key of the tabulated layout";
+    return page(wf, results);
   }
 };
 

@@ -1,19 +1,14 @@
 #pragma once
-// Hand-built wave functions and evaluations for the report tests, and a
-// fixture that runs each test in a scratch directory made current (the page
-// writers open "stotab.htm" in the current directory).
+// Hand-built wave functions and evaluations for the report tests, and the
+// records of a written text.
 
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
-#include "support/test_support.h"
 
 namespace stotab::test {
 
@@ -78,22 +73,5 @@ inline std::vector<std::string> records(const std::string& text) {
   if (start != text.size()) result.push_back(text.substr(start) + "<no CR LF>");
   return result;
 }
-
-// Runs each test with a fresh scratch directory as the current directory.
-class InScratchDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-
-  const TempDir& dir() const { return dir_; }
-  std::string fileText(const char* name) const { return readFile(dir_ / name); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path previous_;
-};
 
 }  // namespace stotab::test

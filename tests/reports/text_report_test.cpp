@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/text_file.h"
+#include "records/memory_target.h"
 #include "report_fixture.h"
 #include "reports/reports.h"
 
@@ -19,14 +19,12 @@ using test::makeWaveFunction;
 using test::records;
 using Records = std::vector<std::string>;
 
-class TextReportTest : public test::InScratchDirectory {
+class TextReportTest : public ::testing::Test {
  protected:
   Records report(const WaveFunction& wf, const Evaluation& results) {
-    {
-      TextFile file("stotab.out", TextFile::Mode::Write);
-      writeTextReport(wf, results, file);
-    }
-    return records(fileText("stotab.out"));
+    MemoryTarget target("stotab.out");
+    writeTextReport(wf, results, target);
+    return records(target.bytes());
   }
 };
 

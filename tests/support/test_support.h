@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 namespace stotab::test {
 
 class TempDir {
@@ -23,6 +25,23 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A fixture that makes a fresh temporary directory the working directory of
+// each test, for code that opens files by fixed names.
+class InTempDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(home_); }
+
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path home_;
+};
+
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
 std::string readFile(const std::filesystem::path& file);
 
@@ -35,6 +54,15 @@ struct RunResult {
 // Runs the built stotab in `dir` with the given arguments (already quoted for
 // the shell, may be empty).
 RunResult runTool(const std::filesystem::path& dir, std::string_view arguments = {});
+
+// A run of the tool under conditions of its own.
+struct RunOptions {
+  std::string arguments;         // already quoted for the shell
+  std::string standardOutput;    // a file to send standard output to instead of capturing it
+  int timeoutSeconds = 0;        // killed after this long (status then 137); 0: no limit
+  long memoryLimitKiB = 0;       // address-space limit; 0: none (never under the sanitizers)
+};
+RunResult runTool(const std::filesystem::path& dir, const RunOptions& options);
 
 // A file of the source tree, e.g. "examples/stotab.src".
 std::filesystem::path sourcePath(std::string_view relative);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
+#include "library/selection.h"
 
 namespace stotab {
 namespace {

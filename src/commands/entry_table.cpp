@@ -1,0 +1,159 @@
+#include "commands/entry_table.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "reports/labels.h"
+
+namespace stotab {
+
+namespace {
+
+// The column of a fault, where it is known, before its message.
+std::string faultMessage(const EntryFault& fault) {
+  if (fault.column == 0) return fault.message;
+  return "column " + std::to_string(fault.column) + ": " + fault.message;
+}
+
+// The shortest text that reads back as the same double, with a decimal point.
+std::string chargeText(double zz) {
+  std::array<char, 32> buffer{};
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), zz).ptr;
+  std::string text(buffer.data(), end);
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+enum class Align { Left, Right };
+
+struct Column {
+  const char* title;
+  Align align;
+};
+
+constexpr std::array<Column, 10> kColumns = {{{"line", Align::Right},
+                                              {"nei", Align::Right},
+                                              {"zz", Align::Right},
+                                              {"key", Align::Right},
+                                              {"Nspin", Align::Right},
+                                              {"Ltot", Align::Right},
+                                              {"ion", Align::Left},
+                                              {"orbitals", Align::Right},
+                                              {"terms", Align::Right},
+                                              {"configuration", Align::Left}}};
+
+using Cells = std::array<std::string, kColumns.size()>;
+
+template <typename T>
+std::string cell(const std::optional<T>& value) {
+  return value ? std::to_string(*value) : "-";
+}
+
+Cells cellsOf(const EntryRow& row) {
+  Cells cells;
+  cells.fill("-");
+  cells[0] = std::to_string(row.line);
+  if (row.header) {
+    cells[1] = std::to_string(row.header->nei);
+    cells[2] = chargeText(row.header->zz);
+    cells[3] = std::to_string(row.header->key);
+    cells[4] = std::to_string(row.header->Nspin);
+    cells[5] = std::to_string(row.header->Ltot);
+    cells[6] = row.ion;
+  }
+  cells[7] = cell(row.orbitals);
+  cells[8] = cell(row.terms);
+  if (row.fault) {
+    std::string place = "line " + std::to_string(row.fault->line);
+    if (row.fault->column > 0) place += ", column " + std::to_string(row.fault->column);
+    cells[9] = "error: " + place + ": " + row.fault->message;
+  } else {
+    cells[9] = row.configuration;
+  }
+  return cells;
+}
+
+}  // namespace
+
+EntryRow entryRow(const LibraryEntry& entry) {
+  EntryRow row;
+  row.line = entry.headerLine;
+  row.fault = entry.fault;
+  if (entry.headerRead) {
+    row.header = entry.header;
+    row.ion = ionLabel(*entry.wf);
+  }
+  if (!entry.fault) {
+    const WaveFunction& wf = *entry.wf;
+    row.orbitals = orbitalCount(wf);
+    int terms = 0;
+    for (int i = 0; i < orbitalCount(wf); ++i) terms += termCount(wf.tables[i]);
+    row.terms = terms;
+    row.configuration = configurationText(wf);
+  }
+  return row;
+}
+
+std::string faultLine(std::string_view library, const EntryFault& fault) {
+  return std::string(library) + ":" + std::to_string(fault.line) + ": " + faultMessage(fault);
+}
+
+std::string entryRowsTable(const std::vector<EntryRow>& rows) {
+  std::vector<Cells> table;
+  Cells titles;
+  for (std::size_t c = 0; c < kColumns.size(); ++c) titles[c] = kColumns[c].title;
+  table.push_back(titles);
+  for (const EntryRow& row : rows) table.push_back(cellsOf(row));
+
+  std::array<std::size_t, kColumns.size()> widths{};
+  for (const Cells& cells : table) {
+    for (std::size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], cells[c].size());
+  }
+  std::string text;
+  for (const Cells& cells : table) {
+    std::string line;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) line += "  ";
+      const std::string padding(widths[c] - cells[c].size(), ' ');
+      // The last column is not padded, so no line ends in blanks.
+      if (kColumns[c].align == Align::Right) line += padding;
+      line += cells[c];
+      if (kColumns[c].align == Align::Left && c + 1 < cells.size()) line += padding;
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+nlohmann::ordered_json entryRowsJson(const std::vector<EntryRow>& rows) {
+  nlohmann::ordered_json array = nlohmann::ordered_json::array();
+  for (const EntryRow& row : rows) {
+    nlohmann::ordered_json object;
+    object["line"] = row.line;
+    const auto header = [&](auto field) -> nlohmann::ordered_json {
+      return row.header ? nlohmann::ordered_json((*row.header).*field) : nlohmann::ordered_json();
+    };
+    object["nei"] = header(&EntryHeader::nei);
+    object["zz"] = header(&EntryHeader::zz);
+    object["key"] = header(&EntryHeader::key);
+    object["Nspin"] = header(&EntryHeader::Nspin);
+    object["Ltot"] = header(&EntryHeader::Ltot);
+    object["ion"] = row.header ? nlohmann::ordered_json(row.ion) : nlohmann::ordered_json();
+    object["orbitals"] = row.orbitals ? nlohmann::ordered_json(*row.orbitals) : nlohmann::ordered_json();
+    object["terms"] = row.terms ? nlohmann::ordered_json(*row.terms) : nlohmann::ordered_json();
+    object["configuration"] = row.fault ? nlohmann::ordered_json() : nlohmann::ordered_json(row.configuration);
+    if (row.fault) {
+      object["error"] = {{"line", row.fault->line},
+                         {"column", row.fault->column == 0 ? nlohmann::ordered_json()
+                                                           : nlohmann::ordered_json(row.fault->column)},
+                         {"message", row.fault->message}};
+    } else {
+      object["error"] = nullptr;
+    }
+    array.push_back(std::move(object));
+  }
+  return array;
+}
+
+}  // namespace stotab

@@ -1,0 +1,115 @@
+#include "commands/list_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "commands/command.h"
+#include "commands/entry_table.h"
+#include "core/fatal.h"
+#include "library/library_scan.h"
+#include "records/text_file.h"
+
+namespace stotab {
+
+namespace {
+
+constexpr int kExitUnreadableEntry = 1;
+constexpr int kExitNoLibrary = 3;
+
+constexpr const char* kFooter =
+    "Lists every entry of a wave-function library: the line of its header, its\n"
+    "header values, the element and charge, the number of orbitals and terms and\n"
+    "the orbitals with their occupations. The selection \"nei zz key\" of an entry\n"
+    "picks it in stotab.inp (the first entry that matches is the one loaded).\n"
+    "\n"
+    "Example:\n"
+    "  stotab list examples/stotab.src\n"
+    "  stotab list examples/stotab.src --json\n"
+    "\n"
+    "Exit status: 0 when every entry was read; 1 when an entry cannot be read\n"
+    "(it is listed with its error, and LIBRARY:LINE: message goes to standard\n"
+    "error); 2 for a usage error; 3 when the library cannot be read or the list\n"
+    "cannot be written.\n";
+
+struct ListOptions {
+  std::string library;
+  bool json = false;
+};
+
+// Why the library cannot be read at all, or an empty text.
+std::string openProblem(const std::string& library) {
+  std::error_code error;
+  if (std::filesystem::is_directory(library, error)) return "is a directory";
+  return {};
+}
+
+int runList(const ListOptions& options) {
+  if (const std::string problem = openProblem(options.library); !problem.empty()) {
+    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(), problem.c_str());
+    return kExitNoLibrary;
+  }
+  std::unique_ptr<TextFile> library;
+  try {
+    library = std::make_unique<TextFile>(options.library, TextFile::Mode::Read);
+  } catch (const FatalError& error) {
+    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(),
+                 error.cause().c_str());
+    return kExitNoLibrary;
+  }
+
+  std::vector<EntryRow> rows;
+  int status = kExitSuccess;
+  try {
+    LibraryScanner scanner(*library);
+    while (const std::optional<LibraryEntry> entry = scanner.next()) {
+      rows.push_back(entryRow(*entry));
+      if (entry->fault) {
+        std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
+        status = kExitUnreadableEntry;
+      }
+    }
+  } catch (const FatalError& error) {
+    // The file itself fails: a refused read, a line without end.
+    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(),
+                 error.cause().c_str());
+    return kExitNoLibrary;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "stotab list: %s: not enough memory\n", options.library.c_str());
+    return kExitNoLibrary;
+  }
+
+  // Bytes of the library that are not UTF-8 (in an error's value) are replaced.
+  const std::string text =
+      options.json ? entryRowsJson(rows).dump(2, ' ', false,
+                                              nlohmann::ordered_json::error_handler_t::replace) +
+                         "\n"
+                   : entryRowsTable(rows);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "stotab list: write error on standard output\n");
+    return kExitNoLibrary;
+  }
+  return status;
+}
+
+}  // namespace
+
+void addListCommand(CLI::App& app, ChosenCommand& chosen) {
+  auto options = std::make_shared<ListOptions>();
+  CLI::App* list = app.add_subcommand("list", "one row per entry of a wave-function library");
+  list->add_option("LIBRARY", options->library, "the library file")
+      ->required()
+      ->type_name("FILE");
+  list->add_flag("--json", options->json, "an array of JSON objects instead of a table");
+  list->footer(kFooter);
+  list->callback([options, &chosen] { chosen.run = [options] { return runList(*options); }; });
+}
+
+}  // namespace stotab

@@ -1,0 +1,137 @@
+#include "library/library_reader.h"
+
+#include <utility>
+
+#include "core/fatal.h"
+#include "records/free_form_failure.h"
+
+namespace stotab {
+
+namespace {
+
+std::int32_t wrappingSum(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+}  // namespace
+
+LibraryReader::Preamble LibraryReader::readPreamble() {
+  Field80 line{};
+  if (readWholeLineWithStatus(lines_, line) != 0) return Preamble::NoTitle;
+  char column1 = ' ';
+  do {
+    if (readSplitLineWithStatus(lines_, column1, line) != 0) return Preamble::EndOfFile;
+  } while (column1 == 'c' || column1 == 'C');
+  return Preamble::Entries;
+}
+
+LibraryReader::Header LibraryReader::readHeader(EntryHeader& header, std::int64_t& firstLine,
+                                                EntryFault& fault) {
+  const std::int64_t before = line();
+  const ValueRef values[] = {header.nei, header.Nspin, header.Ltot, header.zz, header.key};
+  ReadDetail detail;
+  const int status = readValuesWithStatus(lines_, values, detail);
+  firstLine = detail.firstValueLine == 0
+                  ? 0
+                  : before + static_cast<std::int64_t>(detail.firstValueLine);
+  if (status == 0) return Header::Read;
+  if (status == kStatusEndOfFile && detail.firstValueLine == 0) return Header::EndOfFile;
+  fault = EntryFault{};
+  fault.fatalInRun = false;
+  fault.line = line();
+  if (status == kStatusEndOfFile) {
+    fault.number = errc::kEndOfFile;
+    fault.message = "end of file inside an entry header (nei Nspin Ltot zz key)";
+  } else {
+    fault.number = status;
+    fault.column = detail.column;
+    fault.message = "entry header: " + readFailure(lines_, status, detail.value).cause();
+  }
+  return Header::Fault;
+}
+
+bool LibraryReader::skipEntry() {
+  Field80 line{};
+  do {
+    if (readWholeLineWithStatus(lines_, line) != 0) return false;
+  } while (!allBlank(line));
+  return true;
+}
+
+EntryFault LibraryReader::endOfFile(std::string message) const {
+  EntryFault fault;
+  fault.number = errc::kEndOfFile;
+  fault.line = line();
+  fault.message = std::move(message);
+  return fault;
+}
+
+std::optional<EntryFault> LibraryReader::loadTables(TableLineParser& parser, WaveFunction& wf,
+                                                    std::int32_t& nsum,
+                                                    std::vector<OrbitalLines>& lines,
+                                                    std::int64_t& closingLine,
+                                                    bool stopAtFault) {
+  std::optional<EntryFault> first;
+  auto fail = [&](int number, std::size_t column, std::string message) {
+    if (first) return;
+    first = EntryFault{number, line(), column, std::move(message), true};
+  };
+  std::int32_t t = 0;
+  std::int32_t j = 0;
+  char column1 = ' ';
+  Field80 rest{};
+  closingLine = 0;
+  for (;;) {
+    if (readSplitLineWithStatus(lines_, column1, rest) != 0) {
+      if (!first) first = endOfFile("end of file before the blank line that ends the entry");
+      wf.mxtabs = t;
+      return first;
+    }
+    if (column1 == ' ' && allBlank(rest)) {
+      closingLine = line();
+      wf.mxtabs = t;
+      return first;
+    }
+    if (first) continue;  // after a fault: only look for the closing line
+
+    ReadDetail detail;
+    int status = 0;
+    if (column1 == '#') {
+      if (t == kMaxTables) {
+        fail(errc::kTooManyOrbitals, 0,
+             "library entry has more than " + std::to_string(kMaxTables) + " orbitals");
+      } else {
+        ++t;
+        j = 0;
+        lines.push_back({line(), {}});
+        WfTable& table = wf.tables[t - 1];
+        status = parser.orbital(rest, table, detail);
+        nsum = wrappingSum(nsum, table.occupation);
+        // The values stand in columns 2 to 81 of the line.
+        if (detail.column > 0) ++detail.column;
+      }
+    } else if (t == 0) {
+      fail(errc::kTermBeforeOrbital, 0, "term line before the first orbital line");
+    } else if (j == kMaxTerms) {
+      fail(errc::kTooManyTerms, 0,
+           "library entry has more than " + std::to_string(kMaxTerms) + " terms in one orbital");
+    } else {
+      ++j;
+      WfTable& table = wf.tables[t - 1];
+      table.nterms = j;
+      lines.back().terms.push_back(line());
+      status = parser.term(column1, rest, table.terms[j - 1], detail);
+    }
+    if (status == kStatusEndOfFile) {
+      fail(errc::kEndOfFile, 0, "the line holds fewer than three values");
+    } else if (status != 0) {
+      fail(status, detail.column, readFailure(lines_, status, detail.value).cause());
+    }
+    if (first && stopAtFault) {
+      wf.mxtabs = t;
+      return first;
+    }
+  }
+}
+
+}  // namespace stotab

@@ -1,0 +1,140 @@
+#include "library/library_scan.h"
+
+#include <utility>
+
+#include "core/fatal.h"
+#include "library/library_reader.h"
+#include "library/scratch_round_trip.h"
+#include "library/selection.h"
+#include "records/memory_target.h"
+
+namespace stotab {
+
+namespace {
+
+// The scratch round trip in memory: the record is rendered as the scratch file
+// would hold it (with its CR LF) and read back by the same rules, so a value
+// past column 81 is cut and a missing value is an end of file.
+class MemoryParser final : public TableLineParser {
+ public:
+  int orbital(const Field80& columns2to81, WfTable& table, ReadDetail& detail) override {
+    MemoryTarget record;
+    writeOrbitalRecord(record, columns2to81);
+    const ValueRef values[] = {table.occupation, table.nl, table.energy};
+    return readBack(record, values, detail);
+  }
+  int term(char column1, const Field80& columns2to81, StoTerm& term,
+           ReadDetail& detail) override {
+    MemoryTarget record;
+    writeTermRecord(record, column1, columns2to81);
+    const ValueRef values[] = {term.nl, term.C, term.alpha};
+    return readBack(record, values, detail);
+  }
+
+ private:
+  static int readBack(const MemoryTarget& record, std::span<const ValueRef> values,
+                      ReadDetail& detail) {
+    TextLines lines(record.bytes());
+    return readValuesWithStatus(lines, values, detail);
+  }
+};
+
+LibraryEntry emptyEntry() {
+  LibraryEntry entry;
+  entry.wf = std::make_unique<WaveFunction>();
+  return entry;
+}
+
+// Loads the entry whose header has just been read, as the run loads it for
+// `selection`.
+void loadEntry(LibraryReader& reader, const EntryHeader& header, const AtomSelection& selection,
+               LibraryEntry& entry) {
+  entry.header = header;
+  entry.headerRead = true;
+  applySelection(selection, *entry.wf);
+  entry.wf->Nspin = header.Nspin;
+  entry.wf->Ltot = header.Ltot;
+  MemoryParser parser;
+  entry.fault =
+      reader.loadTables(parser, *entry.wf, entry.nsum, entry.lines, entry.closingLine, false);
+}
+
+EntryFault emptyFile() {
+  return EntryFault{errc::kEndOfFile, 1, 0, "the file is empty: no title line", true};
+}
+
+}  // namespace
+
+LibraryScanner::LibraryScanner(LineSource& library)
+    : reader_(std::make_unique<LibraryReader>(library)) {}
+LibraryScanner::~LibraryScanner() = default;
+
+std::optional<LibraryEntry> LibraryScanner::next() {
+  if (done_) return std::nullopt;
+  if (!started_) {
+    started_ = true;
+    switch (reader_->readPreamble()) {
+      case LibraryReader::Preamble::NoTitle: {
+        done_ = true;
+        LibraryEntry entry = emptyEntry();
+        entry.headerLine = 1;
+        entry.fault = emptyFile();
+        return entry;
+      }
+      case LibraryReader::Preamble::EndOfFile: done_ = true; return std::nullopt;
+      case LibraryReader::Preamble::Entries: break;
+    }
+  }
+  LibraryEntry entry = emptyEntry();
+  EntryFault fault;
+  switch (reader_->readHeader(header_, entry.headerLine, fault)) {
+    case LibraryReader::Header::EndOfFile: done_ = true; return std::nullopt;
+    case LibraryReader::Header::Fault:
+      done_ = true;
+      entry.header = header_;
+      if (entry.headerLine == 0) entry.headerLine = fault.line;
+      entry.fault = std::move(fault);
+      return entry;
+    case LibraryReader::Header::Read: break;
+  }
+  loadEntry(*reader_, header_, selectionOf(header_), entry);
+  if (entry.closingLine == 0) done_ = true;
+  return entry;
+}
+
+std::vector<LibraryEntry> scanLibrary(LineSource& library) {
+  std::vector<LibraryEntry> entries;
+  LibraryScanner scanner(library);
+  while (std::optional<LibraryEntry> entry = scanner.next()) entries.push_back(std::move(*entry));
+  return entries;
+}
+
+EntrySearch findEntry(LineSource& library, const AtomSelection& selection) {
+  LibraryReader reader(library);
+  switch (reader.readPreamble()) {
+    case LibraryReader::Preamble::NoTitle: return {std::nullopt, emptyFile()};
+    case LibraryReader::Preamble::EndOfFile: return {};
+    case LibraryReader::Preamble::Entries: break;
+  }
+  EntryHeader header;
+  for (;;) {
+    std::int64_t headerLine = 0;
+    EntryFault fault;
+    switch (reader.readHeader(header, headerLine, fault)) {
+      case LibraryReader::Header::EndOfFile: return {};
+      case LibraryReader::Header::Fault: return {std::nullopt, std::move(fault)};
+      case LibraryReader::Header::Read: break;
+    }
+    if (entryMatches(header, selection)) {
+      LibraryEntry entry = emptyEntry();
+      entry.headerLine = headerLine;
+      loadEntry(reader, header, selection, entry);
+      return {std::move(entry), std::nullopt};
+    }
+    if (!reader.skipEntry()) {
+      return {std::nullopt, reader.endOfFile("end of file inside an entry that does not match")};
+    }
+  }
+}
+
+}  // namespace stotab

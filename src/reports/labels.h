@@ -1,0 +1,17 @@
+#pragma once
+// Short texts that name an entry, for listings, file names and index pages.
+
+#include <string>
+
+#include "model/wave_function.h"
+
+namespace stotab {
+
+// The element symbol and the charge Z - nei: "Ar", "Na+", "Fe+2", "Cl-",
+// "O-2"; "Z119" stands for the symbol of a charge the table lacks.
+std::string ionLabel(const WaveFunction& wf);
+
+// The loaded orbitals with their occupations, in library order: "1s2 2s2 2p6".
+std::string configurationText(const WaveFunction& wf);
+
+}  // namespace stotab

@@ -1,0 +1,28 @@
+#include "reports/page_parts.h"
+#include "reports/report_parts.h"
+#include "reports/reports.h"
+
+namespace stotab {
+
+namespace {
+
+// The first index page of tabulated functions lists them up to this electron
+// count; the choice goes by nei, not by Z.
+constexpr std::int32_t kLastFirstIndexElectrons = 18;
+
+}  // namespace
+
+void writePage(const WaveFunction& wf, const Evaluation& results, RecordTarget& page) {
+  if (wf.key >= kFirstDatabaseKey) {
+    writeDatabasePage(wf, results, page);
+  } else {
+    writeTabulatedPage(wf, results, page);
+  }
+}
+
+std::string_view indexPageOf(const WaveFunction& wf) {
+  if (wf.key >= kFirstDatabaseKey) return kDatabaseIndex;
+  return wf.nei <= kLastFirstIndexElectrons ? kFirstTabulatedIndex : kSecondTabulatedIndex;
+}
+
+}  // namespace stotab
