@@ -160,20 +160,21 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
   const auto density = [&](std::size_t i) { return weight(i) / kFourPi; };
 
   if (request.expectations) {
+    // A scalar is a grid of one point.
     std::vector<double> total;
+    const auto scalar = [&](auto term) {
+      sumOverOrbitals(orbitals, 1, [&](std::size_t i, std::size_t) { return term(i); }, total);
+      return total[0];
+    };
     for (int k = 0; k < kRPowerCount; ++k) {
-      sumOverOrbitals(orbitals, 1, [&](std::size_t i, std::size_t) { return weight(i) * orbitals[i].meanRPower[k]; }, total);
-      result.meanRPower[k] = total[0];
+      result.meanRPower[k] = scalar([&](std::size_t i) { return weight(i) * orbitals[i].meanRPower[k]; });
     }
     for (int k = 0; k < kPPowerCount; ++k) {
-      sumOverOrbitals(orbitals, 1, [&](std::size_t i, std::size_t) { return weight(i) * orbitals[i].meanPPower[k]; }, total);
-      result.meanPPower[k] = total[0];
+      result.meanPPower[k] = scalar([&](std::size_t i) { return weight(i) * orbitals[i].meanPPower[k]; });
     }
-    std::vector<double> slope;
-    sumOverOrbitals(orbitals, 1, [&](std::size_t i, std::size_t) { return density(i) * scratch[i].R0 * scratch[i].R0; }, total);
-    sumOverOrbitals(orbitals, 1, [&](std::size_t i, std::size_t) { return density(i) * 2.0 * scratch[i].R0 * scratch[i].dR0; }, slope);
-    result.densityAtNucleus = total[0];
-    result.cuspRatio = -slope[0] / (2.0 * static_cast<double>(wf.Z) * total[0]);
+    result.densityAtNucleus = scalar([&](std::size_t i) { return density(i) * (scratch[i].R0 * scratch[i].R0); });
+    const double slope = scalar([&](std::size_t i) { return density(i) * (2.0 * scratch[i].R0 * scratch[i].dR0); });
+    result.cuspRatio = -slope / (2.0 * static_cast<double>(wf.Z) * result.densityAtNucleus);
   }
 
   if (request.density) {

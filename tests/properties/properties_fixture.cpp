@@ -19,10 +19,16 @@ class QuietDiagnostics final : public NumericsDiagnostics {
   void negativeFactorials(std::int32_t, std::int64_t) override {}
 };
 
-PropertyRequest only() {
+// The properties of one group only, on the given points of its grid.
+Properties only(const WaveFunction& wf, bool PropertyRequest::*group, std::vector<double> PropertyRequest::*grid,
+                std::vector<double> points,
+                ScatteringVariable variable = ScatteringVariable::kSinThetaOverLambda) {
   PropertyRequest request;
   request.expectations = request.density = request.momentum = request.compton = request.formFactor = false;
-  return request;
+  request.*group = true;
+  request.*grid = std::move(points);
+  request.scatteringVariable = variable;
+  return computeProperties(wf, request);
 }
 
 }  // namespace
@@ -65,38 +71,24 @@ double occupiedNorm(const WaveFunction& wf, const Evaluation& evaluation) {
 }
 
 Properties densityOn(const WaveFunction& wf, std::vector<double> r) {
-  PropertyRequest request = only();
-  request.density = true;
-  request.rGrid = std::move(r);
-  return computeProperties(wf, request);
+  return only(wf, &PropertyRequest::density, &PropertyRequest::rGrid, std::move(r));
 }
 
 Properties momentumOn(const WaveFunction& wf, std::vector<double> p) {
-  PropertyRequest request = only();
-  request.momentum = true;
-  request.pGrid = std::move(p);
-  return computeProperties(wf, request);
+  return only(wf, &PropertyRequest::momentum, &PropertyRequest::pGrid, std::move(p));
 }
 
 Properties comptonOn(const WaveFunction& wf, std::vector<double> q) {
-  PropertyRequest request = only();
-  request.compton = true;
-  request.pGrid = std::move(q);
-  return computeProperties(wf, request);
+  return only(wf, &PropertyRequest::compton, &PropertyRequest::pGrid, std::move(q));
 }
 
 Properties formFactorOn(const WaveFunction& wf, std::vector<double> q) {
-  PropertyRequest request = only();
-  request.formFactor = true;
-  request.sGrid = std::move(q);
-  request.scatteringVariable = ScatteringVariable::kMomentumTransfer;
-  return computeProperties(wf, request);
+  return only(wf, &PropertyRequest::formFactor, &PropertyRequest::sGrid, std::move(q),
+              ScatteringVariable::kMomentumTransfer);
 }
 
 Properties expectationsOf(const WaveFunction& wf) {
-  PropertyRequest request = only();
-  request.expectations = true;
-  return computeProperties(wf, request);
+  return only(wf, &PropertyRequest::expectations, &PropertyRequest::rGrid, {});
 }
 
 double integrateToInfinity(const std::function<double(double)>& f) {
