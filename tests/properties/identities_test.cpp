@@ -30,8 +30,9 @@ class Identities : public ::testing::Test {
 };
 
 TEST_F(Identities, DensityIntegratesToTheOccupiedNormsAndTauToTheKineticEnergy) {
-  for (const auto& [name, wf] : functions) {
-    SCOPED_TRACE(name);
+  for (const NamedWaveFunction& function : functions) {
+    const WaveFunction& wf = function.wf;
+    SCOPED_TRACE(function.name);
     const auto evaluation = evaluationOf(wf);
     const double electrons = integrateToInfinity([&](double r) { return kFourPi * r * r * rhoAt(wf, r); });
     EXPECT_TRUE(relativelyNear(electrons, occupiedNorm(wf, *evaluation), 1e-10));
@@ -41,8 +42,9 @@ TEST_F(Identities, DensityIntegratesToTheOccupiedNormsAndTauToTheKineticEnergy) 
 }
 
 TEST_F(Identities, MomentumDensityIntegratesToTheNormsAndItsSecondMomentIsTwiceTheKineticEnergy) {
-  for (const auto& [name, wf] : functions) {
-    SCOPED_TRACE(name);
+  for (const NamedWaveFunction& function : functions) {
+    const WaveFunction& wf = function.wf;
+    SCOPED_TRACE(function.name);
     const auto evaluation = evaluationOf(wf);
     const double T = evaluation->energy.kineticEnergy;
     const double electrons = integrateToInfinity([&](double p) { return momentumMoment(wf, p, 0); });
@@ -54,8 +56,9 @@ TEST_F(Identities, MomentumDensityIntegratesToTheNormsAndItsSecondMomentIsTwiceT
 }
 
 TEST_F(Identities, ComptonProfileAtZeroIsHalfTheMeanInverseMomentum) {
-  for (const auto& [name, wf] : functions) {
-    SCOPED_TRACE(name);
+  for (const NamedWaveFunction& function : functions) {
+    const WaveFunction& wf = function.wf;
+    SCOPED_TRACE(function.name);
     const double inverse = integrateToInfinity([&](double p) { return momentumMoment(wf, p, -1); });
     const double J0 = comptonOn(wf, {0.0}).momentum.compton[0];
     EXPECT_TRUE(relativelyNear(J0, inverse / 2.0, 1e-10));
@@ -64,8 +67,9 @@ TEST_F(Identities, ComptonProfileAtZeroIsHalfTheMeanInverseMomentum) {
 }
 
 TEST_F(Identities, FormFactorAtZeroIsTheElectronCount) {
-  for (const auto& [name, wf] : functions) {
-    SCOPED_TRACE(name);
+  for (const NamedWaveFunction& function : functions) {
+    const WaveFunction& wf = function.wf;
+    SCOPED_TRACE(function.name);
     const auto evaluation = evaluationOf(wf);
     const double f0 = formFactorOn(wf, {0.0}).formFactor.total[0];
     EXPECT_TRUE(relativelyNear(f0, occupiedNorm(wf, *evaluation), 1e-12));
@@ -78,8 +82,9 @@ TEST_F(Identities, FormFactorAtZeroIsTheElectronCount) {
 }
 
 TEST_F(Identities, MomentsAgreeWithTheReport) {
-  for (const auto& [name, wf] : functions) {
-    SCOPED_TRACE(name);
+  for (const NamedWaveFunction& function : functions) {
+    const WaveFunction& wf = function.wf;
+    SCOPED_TRACE(function.name);
     const auto evaluation = evaluationOf(wf);
     const Properties props = expectationsOf(wf);
     for (int i = 0; i < orbitalCount(wf); ++i) {
