@@ -1,8 +1,11 @@
-// The properties of a wave function: each orbital on its own (on the pool's
-// threads when there is one), then the occupation-weighted sums over the
-// orbitals, each on one thread in orbital order.
+// The properties of a wave function: the transforms of each group of orbitals
+// that share their terms, and the rest of each orbital on its own (on the
+// pool's threads when there is one), then the occupation-weighted sums over
+// the orbitals, each on one thread in orbital order.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -36,10 +39,11 @@ struct Job {
   const std::vector<double>& q;  // the form-factor grid in inverse bohr
 };
 
-void computeOrbital(const Job& job, int index, OrbitalProperties& out, OrbitalScratch& scratch) {
+// Everything of one orbital that is not a transform of its terms.
+void computeOrbital(const Job& job, int index, const OrbitalBasis& basis, OrbitalProperties& out,
+                    OrbitalScratch& scratch) {
   const WfTable& table = job.wf.tables[index];
   const PropertyRequest& request = job.request;
-  const OrbitalBasis basis = properties::prepareOrbital(table);
   out.nl = table.nl;
   out.l = angularOf(table.nl);
   out.occupation = table.occupation;
@@ -48,24 +52,14 @@ void computeOrbital(const Job& job, int index, OrbitalProperties& out, OrbitalSc
   scratch.R0 = nucleus.R;
   scratch.dR0 = nucleus.dR;
 
-  const properties::MomentumOrbital chi(basis);
-  std::optional<properties::MomentumIntegrals> integrals;
-  if (request.expectations || request.compton) integrals.emplace(basis, chi);
-
   if (request.expectations) {
     for (int k = kMinRPower; k <= kMaxRPower; ++k) {
       out.meanRPower[k - kMinRPower] = properties::radialExpectation(basis, k);
     }
-    for (int k = kMinPPower; k <= kMaxPPower; ++k) {
-      double value;
-      switch (k) {
-        case 0: value = properties::radialExpectation(basis, 0); break;
-        case 2: value = properties::momentumSquared(basis); break;
-        case 4: value = properties::momentumFourth(basis); break;
-        default: value = integrals->expectation(k);
-      }
-      out.meanPPower[k - kMinPPower] = value;
-    }
+    // The odd and negative powers of p come with the group's momentum integrals.
+    out.meanPPower[0 - kMinPPower] = properties::radialExpectation(basis, 0);
+    out.meanPPower[2 - kMinPPower] = properties::momentumSquared(basis);
+    out.meanPPower[4 - kMinPPower] = properties::momentumFourth(basis);
     out.densityAtNucleus = nucleus.R * nucleus.R / kFourPi;
     if (out.l == 0) out.cuspRatio = -nucleus.dR / (static_cast<double>(job.wf.Z) * nucleus.R);
   }
@@ -86,17 +80,61 @@ void computeOrbital(const Job& job, int index, OrbitalProperties& out, OrbitalSc
       scratch.ROverRSquared[i] = point.ROverRSquared;
     }
   }
+}
 
-  if (request.momentum) {
-    out.momentum.reserve(request.pGrid.size());
-    for (double p : request.pGrid) out.momentum.push_back(chi(p));
+// Orbitals that share their terms, with what their transforms share.
+struct Group {
+  std::vector<int> members;
+  std::vector<const OrbitalBasis*> bases;
+  std::optional<properties::MomentumOrbitals> chi;
+};
+
+std::vector<Group> groupsOf(const std::vector<OrbitalBasis>& bases) {
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+      return properties::orbitalsShareTerms(*g.bases.front(), bases[i]);
+    });
+    if (group == groups.end()) group = groups.insert(groups.end(), Group{});
+    group->members.push_back(static_cast<int>(i));
+    group->bases.push_back(&bases[i]);
   }
-  if (request.compton) out.compton = integrals->compton(request.pGrid);
+  for (Group& group : groups) group.chi.emplace(group.bases);
+  return groups;
+}
 
-  if (request.formFactor) {
-    const properties::FormFactorOrbital f(basis);
-    out.formFactor.reserve(job.q.size());
-    for (double q : job.q) out.formFactor.push_back(f(q));
+// chi_i on the p grid for the orbitals of a group.
+void momentumOnGrid(const Group& group, const std::vector<double>& grid, std::vector<OrbitalProperties>& orbitals) {
+  for (int member : group.members) orbitals[member].momentum.resize(grid.size());
+  std::vector<double> values(group.members.size());
+  for (std::size_t point = 0; point < grid.size(); ++point) {
+    group.chi->evaluate(grid[point], values);
+    for (std::size_t o = 0; o < values.size(); ++o) orbitals[group.members[o]].momentum[point] = values[o];
+  }
+}
+
+// The integrals of chi_i^2 over p: the odd and negative <p^k> and the Compton profiles.
+void momentumIntegrals(const Group& group, const PropertyRequest& request, std::vector<OrbitalProperties>& orbitals) {
+  const properties::MomentumIntegrals integrals(*group.bases.front(), *group.chi);
+  if (request.expectations) {
+    for (int k : {-2, -1, 1, 3}) {
+      const std::vector<double> values = integrals.expectation(k);
+      for (std::size_t o = 0; o < values.size(); ++o) orbitals[group.members[o]].meanPPower[k - kMinPPower] = values[o];
+    }
+  }
+  if (request.compton) {
+    std::vector<std::vector<double>> profiles = integrals.compton(request.pGrid);
+    for (std::size_t o = 0; o < profiles.size(); ++o) orbitals[group.members[o]].compton = std::move(profiles[o]);
+  }
+}
+
+void formFactorOnGrid(const Group& group, const std::vector<double>& q, std::vector<OrbitalProperties>& orbitals) {
+  const properties::FormFactorOrbitals f(group.bases);
+  for (int member : group.members) orbitals[member].formFactor.resize(q.size());
+  std::vector<double> values(group.members.size());
+  for (std::size_t point = 0; point < q.size(); ++point) {
+    f.evaluate(q[point], values);
+    for (std::size_t o = 0; o < values.size(); ++o) orbitals[group.members[o]].formFactor[point] = values[o];
   }
 }
 
@@ -145,14 +183,28 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
   result.orbitals.resize(count);
   for (int index : result.coreOrbitals) result.orbitals[index].core = true;
   std::vector<OrbitalScratch> scratch(count);
+  std::vector<OrbitalBasis> bases;
+  for (int i = 0; i < count; ++i) bases.push_back(properties::prepareOrbital(wf.tables[i]));
+  const std::vector<Group> groups = groupsOf(bases);
+
+  // The transforms of each group first (they take longest), then each orbital.
   const Job job{wf, request, q};
-  const auto work = [&](std::size_t i) {
-    computeOrbital(job, static_cast<int>(i), result.orbitals[i], scratch[i]);
-  };
+  std::vector<std::function<void()>> tasks;
+  for (const Group& group : groups) {
+    if (request.momentum) tasks.push_back([&] { momentumOnGrid(group, request.pGrid, result.orbitals); });
+    if (request.expectations || request.compton) {
+      tasks.push_back([&] { momentumIntegrals(group, request, result.orbitals); });
+    }
+    if (request.formFactor) tasks.push_back([&] { formFactorOnGrid(group, q, result.orbitals); });
+  }
+  for (int i = 0; i < count; ++i) {
+    tasks.push_back([&, i] { computeOrbital(job, i, bases[i], result.orbitals[i], scratch[i]); });
+  }
+  const auto work = [&](std::size_t task) { tasks[task](); };
   if (pool) {
-    pool->forEach(static_cast<std::size_t>(count), work);
+    pool->forEach(tasks.size(), work);
   } else {
-    for (int i = 0; i < count; ++i) work(static_cast<std::size_t>(i));
+    for (std::size_t task = 0; task < tasks.size(); ++task) work(task);
   }
 
   const auto& orbitals = result.orbitals;

@@ -1,5 +1,6 @@
 #include "properties/form_factor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,45 +9,53 @@
 
 namespace stotab::properties {
 
-FormFactorOrbital::FormFactorOrbital(const OrbitalBasis& basis) {
-  defined_ = !basis.broken && !basis.singular && basis.maxN <= kMaxTransformN;
+FormFactorOrbitals::FormFactorOrbitals(std::span<const OrbitalBasis* const> bases) : count_(bases.size()) {
+  const OrbitalBasis& shared = *bases.front();
+  defined_ = !shared.broken && !shared.singular && shared.maxN <= kMaxTransformN;
   if (!defined_) return;
-  const auto& terms = basis.terms;
-  for (std::size_t a = 0; a < terms.size(); ++a) {
-    for (std::size_t b = a; b < terms.size(); ++b) {
-      Pair pair;
-      pair.M = terms[a].n + terms[b].n;
-      pair.A = terms[a].alpha + terms[b].alpha;
-      pair.sign = terms[a].sign * terms[b].sign;
+  const std::size_t terms = shared.terms.size();
+  for (std::size_t a = 0; a < terms; ++a) {
+    for (std::size_t b = a; b < terms; ++b) {
+      const std::int64_t M = shared.terms[a].n + shared.terms[b].n;
+      pairs_.push_back({M, shared.terms[a].alpha + shared.terms[b].alpha});
       const double twice = a == b ? 1.0 : 2.0;
-      pair.logAbsFactor = std::log(twice) + terms[a].logAbsCn + terms[b].logAbsCn +
-                          std::lgamma(static_cast<double>(pair.M));
-      if (terms[a].direct && terms[b].direct && pair.M - 1 <= kMaxFiniteFactorial) {
-        pair.factor = twice * (terms[a].cn * terms[b].cn) * factorialOf(static_cast<std::int32_t>(pair.M - 1));
-        pair.direct = std::isfinite(pair.factor);
+      for (const OrbitalBasis* basis : bases) {
+        const Term& ta = basis->terms[a];
+        const Term& tb = basis->terms[b];
+        Factor factor;
+        factor.sign = ta.sign * tb.sign;
+        factor.logAbsFactor = std::log(twice) + ta.logAbsCn + tb.logAbsCn + std::lgamma(static_cast<double>(M));
+        if (ta.direct && tb.direct && M - 1 <= kMaxFiniteFactorial) {
+          factor.factor = twice * (ta.cn * tb.cn) * factorialOf(static_cast<std::int32_t>(M - 1));
+          factor.direct = std::isfinite(factor.factor);
+        }
+        factors_.push_back(factor);
       }
-      pairs_.push_back(pair);
     }
   }
 }
 
-double FormFactorOrbital::operator()(double q) const {
-  if (!defined_) return std::numeric_limits<double>::quiet_NaN();
-  double sum = 0.0;
+void FormFactorOrbitals::evaluate(double q, std::span<double> out) const {
+  if (!defined_) {
+    std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
+    return;
+  }
+  std::fill(out.begin(), out.end(), 0.0);
+  const Factor* factor = factors_.data();
   for (const Pair& pair : pairs_) {
     const double S = radius(pair.A, std::fabs(q));
     const double inverse = 1.0 / S;
     const double chebyshev = gegenbauer(pair.M - 1, 1.0, pair.A * inverse);
-    double direct = std::numeric_limits<double>::quiet_NaN();
-    if (pair.direct) {
-      const double power = powInt(inverse, static_cast<std::int32_t>(pair.M + 1));  // S^-(M+1)
-      if (finiteNormal(power)) direct = pair.factor * power;
+    const double power = powInt(inverse, static_cast<std::int32_t>(pair.M + 1));  // S^-(M+1)
+    const bool usable = finiteNormal(power);
+    for (std::size_t o = 0; o < count_; ++o, ++factor) {
+      const double direct =
+          factor->direct && usable ? factor->factor * power : std::numeric_limits<double>::quiet_NaN();
+      out[o] += directOrLog(direct, factor->sign, [&] {
+                  return factor->logAbsFactor - static_cast<double>(pair.M + 1) * std::log(S);
+                }) * chebyshev;
     }
-    sum += directOrLog(direct, pair.sign, [&] {
-             return pair.logAbsFactor - static_cast<double>(pair.M + 1) * std::log(S);
-           }) * chebyshev;
   }
-  return sum;
 }
 
 }  // namespace stotab::properties

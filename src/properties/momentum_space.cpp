@@ -17,57 +17,72 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
-MomentumOrbital::MomentumOrbital(const OrbitalBasis& basis) : l_(basis.l) {
-  defined_ = !basis.broken && l_ >= 0;
+MomentumOrbitals::MomentumOrbitals(std::span<const OrbitalBasis* const> bases)
+    : l_(bases.front()->l), count_(bases.size()) {
+  const OrbitalBasis& shared = *bases.front();
+  defined_ = !shared.broken && l_ >= 0;
   const double root = std::sqrt(2.0 / std::numbers::pi);
-  for (const Term& t : basis.terms) {
-    if (t.n < l_ || t.n > kMaxTransformN) defined_ = false;
-    if (!defined_) break;
-    TransformTerm term;
-    term.n = t.n;
-    term.alpha = t.alpha;
-    term.sign = t.sign;
-    const std::int64_t m = t.n - l_;
-    term.logAbsFactor = 0.5 * std::log(2.0 / std::numbers::pi) + t.logAbsCn +
-                        std::lgamma(static_cast<double>(m) + 1.0) +
-                        static_cast<double>(l_) * std::numbers::ln2 +
-                        std::lgamma(static_cast<double>(l_) + 1.0);
-    if (t.direct && m <= kMaxFiniteFactorial) {
-      term.factor = root * t.cn * factorialOf(static_cast<std::int32_t>(m)) *
-                    std::ldexp(1.0, static_cast<int>(l_)) * factorialOf(static_cast<std::int32_t>(l_));
-      term.direct = std::isfinite(term.factor);
+  for (std::size_t j = 0; j < shared.terms.size() && defined_; ++j) {
+    const Term& t = shared.terms[j];
+    if (t.n < l_ || t.n > kMaxTransformN) {
+      defined_ = false;
+      break;
     }
-    terms_.push_back(term);
+    terms_.push_back({t.n, t.alpha});
+    const std::int64_t m = t.n - l_;
+    for (const OrbitalBasis* basis : bases) {
+      const Term& own = basis->terms[j];
+      Factor factor;
+      factor.sign = own.sign;
+      factor.logAbsFactor = 0.5 * std::log(2.0 / std::numbers::pi) + own.logAbsCn +
+                            std::lgamma(static_cast<double>(m) + 1.0) +
+                            static_cast<double>(l_) * std::numbers::ln2 +
+                            std::lgamma(static_cast<double>(l_) + 1.0);
+      if (own.direct && m <= kMaxFiniteFactorial) {
+        factor.factor = root * own.cn * factorialOf(static_cast<std::int32_t>(m)) *
+                        std::ldexp(1.0, static_cast<int>(l_)) *
+                        factorialOf(static_cast<std::int32_t>(l_));
+        factor.direct = std::isfinite(factor.factor);
+      }
+      factors_.push_back(factor);
+    }
+  }
+  if (!defined_) {
+    terms_.clear();
+    factors_.clear();
   }
 }
 
-double MomentumOrbital::operator()(double p) const {
-  if (!defined_) return kNaN;
+void MomentumOrbitals::evaluate(double p, std::span<double> out) const {
+  if (!defined_) {
+    std::fill(out.begin(), out.end(), kNaN);
+    return;
+  }
+  std::fill(out.begin(), out.end(), 0.0);
   p = std::fabs(p);
   const auto l = static_cast<std::int32_t>(l_);
-  double sum = 0.0;
+  const Factor* factor = factors_.data();
   for (const TransformTerm& t : terms_) {
     const double s = radius(t.alpha, p);
     const double inverse = 1.0 / s;
     const double u = t.alpha * inverse;
     const double v = p * inverse;
     const double polynomial = gegenbauer(t.n - l_, static_cast<double>(l_) + 1.0, u);
-    double direct = kNaN;
-    if (t.direct) {
-      const double vl = powInt(v, l);
-      const double power = powInt(inverse, static_cast<std::int32_t>(t.n + 2));  // s^-(n+2)
-      if (finiteNormal(power) && (l == 0 || finiteNormal(vl))) direct = t.factor * vl * power;
+    const double vl = powInt(v, l);
+    const double power = powInt(inverse, static_cast<std::int32_t>(t.n + 2));  // s^-(n+2)
+    const bool usable = finiteNormal(power) && (l == 0 || finiteNormal(vl));
+    for (std::size_t o = 0; o < count_; ++o, ++factor) {
+      const double direct = factor->direct && usable ? factor->factor * vl * power : kNaN;
+      out[o] += directOrLog(direct, factor->sign, [&] {
+                  // (p/s)^l: l log(p/s) is -infinity at p = 0, which gives 0 for l > 0.
+                  const double logV = l == 0 ? 0.0 : l * std::log(v);
+                  return factor->logAbsFactor + logV - static_cast<double>(t.n + 2) * std::log(s);
+                }) * polynomial;
     }
-    sum += directOrLog(direct, t.sign, [&] {
-             // (p/s)^l: l log(p/s) is -infinity at p = 0, which gives 0 for l > 0.
-             const double logV = l == 0 ? 0.0 : l * std::log(v);
-             return t.logAbsFactor + logV - static_cast<double>(t.n + 2) * std::log(s);
-           }) * polynomial;
   }
-  return sum;
 }
 
-MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbital& chi)
+MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbitals& chi)
     : chi_(chi),
       rule_(gaussLegendre(kPanelPoints)),
       mediumRule_(gaussLegendre(kPanelPoints / 2)),
@@ -83,61 +98,85 @@ MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOr
   panels_.push_back(tailNodes(p1));
 }
 
-std::vector<MomentumIntegrals::Node> MomentumIntegrals::panelNodes(double from, double to,
-                                                                   const GaussRule& rule) const {
-  std::vector<Node> nodes;
+void MomentumIntegrals::fill(Nodes& nodes) const {
+  const std::size_t count = chi_.count();
+  nodes.chiSquared.resize(nodes.p.size() * count);
+  for (std::size_t i = 0; i < nodes.p.size(); ++i) {
+    const std::span<double> values(nodes.chiSquared.data() + i * count, count);
+    chi_.evaluate(nodes.p[i], values);
+    for (double& value : values) value = value * value;
+  }
+}
+
+MomentumIntegrals::Nodes MomentumIntegrals::panelNodes(double from, double to, const GaussRule& rule) const {
+  Nodes nodes;
   const double half = 0.5 * (to - from);
   const double middle = 0.5 * (to + from);
   for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
-    const double p = middle + half * rule.nodes[i];
-    const double value = chi_(p);
-    nodes.push_back({p, half * rule.weights[i], value * value});
+    nodes.p.push_back(middle + half * rule.nodes[i]);
+    nodes.weight.push_back(half * rule.weights[i]);
   }
+  fill(nodes);
   return nodes;
 }
 
-std::vector<MomentumIntegrals::Node> MomentumIntegrals::tailNodes(double from) const {
+MomentumIntegrals::Nodes MomentumIntegrals::tailNodes(double from) const {
   // p = from / t for t in (0, 1]: dp = from / t^2 dt.
-  std::vector<Node> nodes;
+  Nodes nodes;
   for (std::size_t i = 0; i < rule_.nodes.size(); ++i) {
     const double t = 0.5 * (1.0 + rule_.nodes[i]);
-    const double p = from / t;
-    const double value = chi_(p);
-    nodes.push_back({p, 0.5 * rule_.weights[i] * from / (t * t), value * value});
+    nodes.p.push_back(from / t);
+    nodes.weight.push_back(0.5 * rule_.weights[i] * from / (t * t));
   }
+  fill(nodes);
   return nodes;
 }
 
-double MomentumIntegrals::integrate(const std::vector<Node>& nodes, int k) const {
-  double sum = 0.0;
-  for (const Node& node : nodes) {
+void MomentumIntegrals::integrate(const Nodes& nodes, int k, std::span<double> sums) const {
+  const std::size_t count = chi_.count();
+  std::fill(sums.begin(), sums.end(), 0.0);
+  for (std::size_t i = 0; i < nodes.p.size(); ++i) {
+    const double* chiSquared = nodes.chiSquared.data() + i * count;
     // Far out in the tail the weight and the power may overflow where chi^2 is 0.
-    if (node.chiSquared != 0.0) sum += node.weight * powInt(node.p, k + 2) * node.chiSquared;
+    const double weighted = nodes.weight[i] * powInt(nodes.p[i], k + 2);
+    for (std::size_t o = 0; o < count; ++o) {
+      if (chiSquared[o] != 0.0) sums[o] += weighted * chiSquared[o];
+    }
   }
-  return sum;
 }
 
-double MomentumIntegrals::expectation(int k) const {
-  if (!chi_.defined()) return kNaN;
-  double sum = 0.0;
-  for (const auto& panel : panels_) sum += integrate(panel, k);
-  return sum;
+std::vector<double> MomentumIntegrals::expectation(int k) const {
+  const std::size_t count = chi_.count();
+  if (!chi_.defined()) return std::vector<double>(count, kNaN);
+  std::vector<double> total(count, 0.0), part(count);
+  for (const Nodes& panel : panels_) {
+    integrate(panel, k, part);
+    for (std::size_t o = 0; o < count; ++o) total[o] += part[o];
+  }
+  return total;
 }
 
-double MomentumIntegrals::segment(double from, double to, std::size_t panel) const {
+void MomentumIntegrals::segment(double from, double to, std::size_t panel, std::span<double> sums) const {
   const double low = breaks_[panel], high = breaks_[panel + 1];
-  if (from == low && to == high) return integrate(panels_[panel], -1);
+  if (from == low && to == high) {
+    integrate(panels_[panel], -1, sums);
+    return;
+  }
   // A part of a panel is further from chi's poles, relative to its width,
   // than the panel: fewer points reach the same accuracy.
   const double fraction = (to - from) / (high - low);
   const GaussRule& rule = fraction <= 1.0 / 16 ? narrowRule_ : fraction <= 0.25 ? mediumRule_ : rule_;
-  return integrate(panelNodes(from, to, rule), -1);
+  integrate(panelNodes(from, to, rule), -1, sums);
 }
 
-std::vector<double> MomentumIntegrals::compton(const std::vector<double>& qs) const {
-  if (!chi_.defined()) return std::vector<double>(qs.size(), kNaN);
-  if (panels_.empty()) return std::vector<double>(qs.size(), 0.0);
-  std::vector<double> profile(qs.size(), kNaN);
+std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<double>& qs) const {
+  const std::size_t count = chi_.count();
+  std::vector<std::vector<double>> profiles(count);
+  // NaN where chi is undefined, 0 for an orbital without terms.
+  const double initial = chi_.defined() && panels_.empty() ? 0.0 : kNaN;
+  for (std::vector<double>& profile : profiles) profile.assign(qs.size(), initial);
+  if (!chi_.defined() || panels_.empty()) return profiles;
+  std::vector<double> part(count);
   // Beyond the last break, each q has its own tail; below it the profile is
   // summed from the tail down, point after point, over the parts of the
   // panels between them.
@@ -148,28 +187,34 @@ std::vector<double> MomentumIntegrals::compton(const std::vector<double>& qs) co
     if (q < p1) {
       inside.push_back(i);
     } else if (!std::isnan(q)) {
-      profile[i] = 0.5 * integrate(tailNodes(q), -1);
+      integrate(tailNodes(q), -1, part);
+      for (std::size_t o = 0; o < count; ++o) profiles[o][i] = 0.5 * part[o];
     }
   }
   std::stable_sort(inside.begin(), inside.end(),
                    [&](std::size_t a, std::size_t b) { return std::fabs(qs[a]) > std::fabs(qs[b]); });
-  double above = integrate(panels_.back(), -1);
+  std::vector<double> above(count);
+  integrate(panels_.back(), -1, above);
   double x = p1;
   std::size_t panel = breaks_.size() - 2;
+  const auto add = [&](double from, double to, std::size_t in) {
+    segment(from, to, in, part);
+    for (std::size_t o = 0; o < count; ++o) above[o] += part[o];
+  };
   for (std::size_t i : inside) {
     const double q = std::fabs(qs[i]);
     while (q < breaks_[panel]) {
-      above += segment(breaks_[panel], x, panel);
+      add(breaks_[panel], x, panel);
       x = breaks_[panel];
       --panel;
     }
     if (q < x) {
-      above += segment(q, x, panel);
+      add(q, x, panel);
       x = q;
     }
-    profile[i] = 0.5 * above;
+    for (std::size_t o = 0; o < count; ++o) profiles[o][i] = 0.5 * above[o];
   }
-  return profile;
+  return profiles;
 }
 
 }  // namespace stotab::properties

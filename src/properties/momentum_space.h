@@ -1,10 +1,16 @@
 #pragma once
-// Momentum space for one orbital: the Fourier-Bessel transform of its radial
-// function in closed form, and integrals over p of its square (expectation
-// values, the Compton profile) by a Gauss-Legendre rule laid out on the
-// orbital's own exponents.
+// Momentum space for a group of orbitals that share their terms (the same l
+// and the same n and alpha, term by term, as orbitalsShareTerms tells): the
+// Fourier-Bessel transforms of their radial functions in closed form, and
+// integrals over p of their squares (expectation values, the Compton profile)
+// by a Gauss-Legendre rule laid out on the shared exponents. Each term's
+// transform at a point is formed once for the whole group; every orbital then
+// sums its own coefficients times those values in term order, so an orbital's
+// results are the same bits whichever group it is computed in.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "properties/gauss_legendre.h"
@@ -13,66 +19,79 @@
 namespace stotab::properties {
 
 // chi(p) = sqrt(2/pi) * integral of r^2 j_l(p r) R(r) dr over r > 0, with l
-// the orbital's. For the term r^(n-1) e^(-alpha r), with s = sqrt(alpha^2 + p^2):
+// the orbitals'. For the term r^(n-1) e^(-alpha r), with s = sqrt(alpha^2 + p^2):
 //   sqrt(2/pi) (n-l)! 2^l l! (p/s)^l C^(l+1)_(n-l)(alpha/s) / s^(n+2).
 // Defined when every term has l <= n <= kMaxTransformN (and l >= 0); NaN otherwise.
-class MomentumOrbital {
+class MomentumOrbitals {
  public:
-  explicit MomentumOrbital(const OrbitalBasis& basis);
+  // `bases` share their terms; at least one.
+  explicit MomentumOrbitals(std::span<const OrbitalBasis* const> bases);
 
+  std::size_t count() const { return count_; }
   bool defined() const { return defined_; }
   bool empty() const { return terms_.empty(); }
-  double operator()(double p) const;
+
+  // chi of every orbital of the group at p, into out[0 .. count()).
+  void evaluate(double p, std::span<double> out) const;
 
  private:
   struct TransformTerm {
     std::int64_t n = 0;
     double alpha = 0.0;
+  };
+  // One orbital's coefficient of one term.
+  struct Factor {
     double factor = 0.0;  // sqrt(2/pi) C N (n-l)! 2^l l!, when `direct`
     double logAbsFactor = 0.0;
     double sign = 1.0;
     bool direct = false;
   };
   std::int64_t l_ = 0;
+  std::size_t count_ = 0;
   bool defined_ = true;
   std::vector<TransformTerm> terms_;
+  std::vector<Factor> factors_;  // term-major: factors_[term * count_ + orbital]
 };
 
-// Integrals over p from some point to infinity of g(p) chi(p)^2 for one
-// orbital. The panels are [0, p0], a geometric run from p0 = alpha_min /
-// (4 sqrt(n_max + 1)) to p1 = 4 alpha_max (no panel wider than a factor
-// kPanelRatio) and the tail [p1, infinity) mapped by p = p1 / t; on each a
-// kPanelPoints-point Gauss-Legendre rule. chi is a rational function of p
-// with poles at +-i alpha, so every panel stays well clear of them and the
-// rules converge to rounding (1e-15 against adaptive quadrature).
+// Integrals over p from some point to infinity of g(p) chi(p)^2 for each
+// orbital of a group. The panels are [0, p0], a geometric run from p0 =
+// alpha_min / (4 sqrt(n_max + 1)) to p1 = 4 alpha_max (no panel wider than a
+// factor kPanelRatio) and the tail [p1, infinity) mapped by p = p1 / t; on
+// each a kPanelPoints-point Gauss-Legendre rule. chi is a rational function
+// of p with poles at +-i alpha, so every panel stays well clear of them and
+// the rules converge to rounding (1e-15 against adaptive quadrature).
 class MomentumIntegrals {
  public:
-  MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbital& chi);
+  // `basis` is any of the group's bases.
+  MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbitals& chi);
 
-  // integral over p > 0 of p^(k+2) chi(p)^2, that is <p^k>.
-  double expectation(int k) const;
+  // integral over p > 0 of p^(k+2) chi(p)^2, that is <p^k>, per orbital.
+  std::vector<double> expectation(int k) const;
 
-  // J(q) = 1/2 integral over p > q of p chi(p)^2, at each |q|.
-  std::vector<double> compton(const std::vector<double>& qs) const;
+  // J(q) = 1/2 integral over p > q of p chi(p)^2, at each |q|: [orbital][point].
+  std::vector<std::vector<double>> compton(const std::vector<double>& qs) const;
 
  private:
-  struct Node {
-    double p;
-    double weight;  // includes the panel's scale and the tail's Jacobian
-    double chiSquared;
+  // Nodes with chi^2 of every orbital: chiSquared[node * orbitals + orbital].
+  struct Nodes {
+    std::vector<double> p;
+    std::vector<double> weight;  // includes the panel's scale and the tail's Jacobian
+    std::vector<double> chiSquared;
   };
-  double integrate(const std::vector<Node>& nodes, int k) const;
-  std::vector<Node> panelNodes(double from, double to, const GaussRule& rule) const;
-  std::vector<Node> tailNodes(double from) const;
-  // The Compton integral over [from, to] inside the given panel.
-  double segment(double from, double to, std::size_t panel) const;
+  // Adds the integral of p^(k+2) chi^2 over the nodes to sums[orbital].
+  void integrate(const Nodes& nodes, int k, std::span<double> sums) const;
+  Nodes panelNodes(double from, double to, const GaussRule& rule) const;
+  Nodes tailNodes(double from) const;
+  void fill(Nodes& nodes) const;
+  // Adds the Compton integral over [from, to] inside the given panel to sums.
+  void segment(double from, double to, std::size_t panel, std::span<double> sums) const;
 
-  const MomentumOrbital& chi_;
+  const MomentumOrbitals& chi_;
   GaussRule rule_;        // kPanelPoints
   GaussRule mediumRule_;  // for parts up to a quarter of a panel
   GaussRule narrowRule_;  // for parts up to a sixteenth
-  std::vector<double> breaks_;             // 0 = b_0 < ... < b_K = p1
-  std::vector<std::vector<Node>> panels_;  // [b_i, b_i+1], then the tail
+  std::vector<double> breaks_;  // 0 = b_0 < ... < b_K = p1
+  std::vector<Nodes> panels_;   // [b_i, b_i+1], then the tail
 };
 
 // The widest panel of the geometric run, as a ratio of its ends, and the

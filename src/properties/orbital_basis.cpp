@@ -1,6 +1,8 @@
 #include "properties/orbital_basis.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -57,6 +59,14 @@ OrbitalBasis prepareOrbital(const WfTable& table) {
     basis.terms.push_back(term);
   }
   return basis;
+}
+
+bool orbitalsShareTerms(const OrbitalBasis& a, const OrbitalBasis& b) {
+  const auto sameTerm = [](const Term& x, const Term& y) {
+    return x.n == y.n && std::bit_cast<std::uint64_t>(x.alpha) == std::bit_cast<std::uint64_t>(y.alpha);
+  };
+  return a.l == b.l && a.broken == b.broken &&
+         std::equal(a.terms.begin(), a.terms.end(), b.terms.begin(), b.terms.end(), sameTerm);
 }
 
 double pairIntegral(const Term& a, const Term& b, std::int64_t j) {

@@ -47,6 +47,11 @@ double logTermNormFactor(std::int64_t n, double alpha);
 // positive power) contribute nothing anywhere and are left out.
 OrbitalBasis prepareOrbital(const WfTable& table);
 
+// Whether two orbitals' terms agree in everything but their coefficients:
+// the same l, the same n and alpha (bit for bit) term by term, and alike
+// broken or not. Such orbitals share every transform of their terms.
+bool orbitalsShareTerms(const OrbitalBasis& a, const OrbitalBasis& b);
+
 // A finite number of full precision: neither infinite, NaN, zero nor subnormal.
 inline bool finiteNormal(double x) { return std::isfinite(x) && std::fabs(x) >= DBL_MIN; }
 
