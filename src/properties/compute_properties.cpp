@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "parallel/work_pool.h"
@@ -33,22 +34,15 @@ struct OrbitalScratch {
   std::vector<double> ROverRSquared;  // (R / r)^2 on the r grid
 };
 
-struct Job {
-  const WaveFunction& wf;
-  const PropertyRequest& request;
-  const std::vector<double>& q;  // the form-factor grid in inverse bohr
-};
-
 // Everything of one orbital that is not a transform of its terms.
-void computeOrbital(const Job& job, int index, const OrbitalBasis& basis, OrbitalProperties& out,
-                    OrbitalScratch& scratch) {
-  const WfTable& table = job.wf.tables[index];
-  const PropertyRequest& request = job.request;
+void computeOrbital(const WaveFunction& wf, const PropertyRequest& request, int index, const OrbitalBasis& basis,
+                    OrbitalProperties& out, OrbitalScratch& scratch) {
+  const WfTable& table = wf.tables[index];
   out.nl = table.nl;
   out.l = angularOf(table.nl);
   out.occupation = table.occupation;
 
-  const properties::RadialPoint nucleus = properties::radialPoint(basis, 0.0);
+  const properties::RadialPoint nucleus = properties::atNucleus(basis);
   scratch.R0 = nucleus.R;
   scratch.dR0 = nucleus.dR;
 
@@ -61,24 +55,7 @@ void computeOrbital(const Job& job, int index, const OrbitalBasis& basis, Orbita
     out.meanPPower[2 - kMinPPower] = properties::momentumSquared(basis);
     out.meanPPower[4 - kMinPPower] = properties::momentumFourth(basis);
     out.densityAtNucleus = nucleus.R * nucleus.R / kFourPi;
-    if (out.l == 0) out.cuspRatio = -nucleus.dR / (static_cast<double>(job.wf.Z) * nucleus.R);
-  }
-
-  if (request.density) {
-    const auto points = request.rGrid.size();
-    out.radial.resize(points);
-    out.radialDerivative.resize(points);
-    out.radialSecondDerivative.resize(points);
-    scratch.RdROverR.resize(points);
-    scratch.ROverRSquared.resize(points);
-    for (std::size_t i = 0; i < points; ++i) {
-      const properties::RadialPoint point = properties::radialPoint(basis, request.rGrid[i]);
-      out.radial[i] = point.R;
-      out.radialDerivative[i] = point.dR;
-      out.radialSecondDerivative[i] = point.d2R;
-      scratch.RdROverR[i] = point.RdROverR;
-      scratch.ROverRSquared[i] = point.ROverRSquared;
-    }
+    if (out.l == 0) out.cuspRatio = -nucleus.dR / (static_cast<double>(wf.Z) * nucleus.R);
   }
 }
 
@@ -87,6 +64,7 @@ struct Group {
   std::vector<int> members;
   std::vector<const OrbitalBasis*> bases;
   std::optional<properties::MomentumOrbitals> chi;
+  std::optional<properties::FormFactorOrbitals> formFactor;
 };
 
 std::vector<Group> groupsOf(const std::vector<OrbitalBasis>& bases) {
@@ -99,18 +77,66 @@ std::vector<Group> groupsOf(const std::vector<OrbitalBasis>& bases) {
     group->members.push_back(static_cast<int>(i));
     group->bases.push_back(&bases[i]);
   }
-  for (Group& group : groups) group.chi.emplace(group.bases);
   return groups;
 }
 
-// chi_i on the p grid for the orbitals of a group.
-void momentumOnGrid(const Group& group, const std::vector<double>& grid, std::vector<OrbitalProperties>& orbitals) {
-  for (int member : group.members) orbitals[member].momentum.resize(grid.size());
-  std::vector<double> values(group.members.size());
-  for (std::size_t point = 0; point < grid.size(); ++point) {
-    group.chi->evaluate(grid[point], values);
-    for (std::size_t o = 0; o < values.size(); ++o) orbitals[group.members[o]].momentum[point] = values[o];
+// Grids are shared out in runs of this many points: enough for the
+// transforms' loops over points to run at full speed, few enough that a
+// large group's grid spreads over the threads.
+constexpr std::size_t kPointsPerTask = 200;
+
+// The points [begin, end) of a grid.
+struct Chunk {
+  std::size_t begin;
+  std::size_t end;
+};
+
+std::vector<Chunk> chunksOf(std::size_t points) {
+  std::vector<Chunk> chunks;
+  for (std::size_t begin = 0; begin < points; begin += kPointsPerTask) {
+    chunks.push_back({begin, std::min(points, begin + kPointsPerTask)});
   }
+  return chunks;
+}
+
+// Copies a group's values on the points of a chunk, orbital by orbital, into
+// each member's own grid.
+void scatter(const Group& group, const std::vector<double>& values, Chunk chunk,
+             std::vector<OrbitalProperties>& orbitals, std::vector<double> OrbitalProperties::*grid) {
+  const std::size_t n = chunk.end - chunk.begin;
+  for (std::size_t o = 0; o < group.members.size(); ++o) {
+    std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(o * n), n,
+                (orbitals[group.members[o]].*grid).begin() + static_cast<std::ptrdiff_t>(chunk.begin));
+  }
+}
+
+void momentumOnGrid(const Group& group, const std::vector<double>& grid, Chunk chunk,
+                    std::vector<OrbitalProperties>& orbitals) {
+  std::vector<double> values(group.members.size() * (chunk.end - chunk.begin));
+  group.chi->evaluate(std::span(grid).subspan(chunk.begin, chunk.end - chunk.begin), values);
+  scatter(group, values, chunk, orbitals, &OrbitalProperties::momentum);
+}
+
+void formFactorOnGrid(const Group& group, const std::vector<double>& q, Chunk chunk,
+                      std::vector<OrbitalProperties>& orbitals) {
+  std::vector<double> values(group.members.size() * (chunk.end - chunk.begin));
+  group.formFactor->evaluate(std::span(q).subspan(chunk.begin, chunk.end - chunk.begin), values);
+  scatter(group, values, chunk, orbitals, &OrbitalProperties::formFactor);
+}
+
+void radialOnGrid(const Group& group, const std::vector<double>& grid, Chunk chunk,
+                  std::vector<OrbitalProperties>& orbitals, std::vector<OrbitalScratch>& scratch) {
+  const std::size_t n = chunk.end - chunk.begin;
+  const auto part = [&](std::vector<double>& values) {
+    return std::span(values).subspan(chunk.begin, n);
+  };
+  std::vector<properties::RadialOutput> out;
+  for (int member : group.members) {
+    OrbitalProperties& orbital = orbitals[member];
+    out.push_back({part(orbital.radial), part(orbital.radialDerivative), part(orbital.radialSecondDerivative),
+                   part(scratch[member].RdROverR), part(scratch[member].ROverRSquared)});
+  }
+  properties::radialValues(group.bases, std::span(grid).subspan(chunk.begin, n), out);
 }
 
 // The integrals of chi_i^2 over p: the odd and negative <p^k> and the Compton profiles.
@@ -125,16 +151,6 @@ void momentumIntegrals(const Group& group, const PropertyRequest& request, std::
   if (request.compton) {
     std::vector<std::vector<double>> profiles = integrals.compton(request.pGrid);
     for (std::size_t o = 0; o < profiles.size(); ++o) orbitals[group.members[o]].compton = std::move(profiles[o]);
-  }
-}
-
-void formFactorOnGrid(const Group& group, const std::vector<double>& q, std::vector<OrbitalProperties>& orbitals) {
-  const properties::FormFactorOrbitals f(group.bases);
-  for (int member : group.members) orbitals[member].formFactor.resize(q.size());
-  std::vector<double> values(group.members.size());
-  for (std::size_t point = 0; point < q.size(); ++point) {
-    f.evaluate(q[point], values);
-    for (std::size_t o = 0; o < values.size(); ++o) orbitals[group.members[o]].formFactor[point] = values[o];
   }
 }
 
@@ -185,20 +201,45 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
   std::vector<OrbitalScratch> scratch(count);
   std::vector<OrbitalBasis> bases;
   for (int i = 0; i < count; ++i) bases.push_back(properties::prepareOrbital(wf.tables[i]));
-  const std::vector<Group> groups = groupsOf(bases);
+  std::vector<Group> groups = groupsOf(bases);
+
+  // Every grid is sized first, so that tasks write their own points of it.
+  auto& orbitals = result.orbitals;
+  for (int i = 0; i < count; ++i) {
+    if (request.density) {
+      for (auto* grid : {&orbitals[i].radial, &orbitals[i].radialDerivative, &orbitals[i].radialSecondDerivative,
+                         &scratch[i].RdROverR, &scratch[i].ROverRSquared}) {
+        grid->resize(request.rGrid.size());
+      }
+    }
+    if (request.momentum) orbitals[i].momentum.resize(request.pGrid.size());
+    if (request.formFactor) orbitals[i].formFactor.resize(q.size());
+  }
 
   // The transforms of each group first (they take longest), then each orbital.
-  const Job job{wf, request, q};
   std::vector<std::function<void()>> tasks;
-  for (const Group& group : groups) {
-    if (request.momentum) tasks.push_back([&] { momentumOnGrid(group, request.pGrid, result.orbitals); });
+  for (Group& group : groups) {
+    if (request.momentum || request.expectations || request.compton) group.chi.emplace(group.bases);
     if (request.expectations || request.compton) {
-      tasks.push_back([&] { momentumIntegrals(group, request, result.orbitals); });
+      tasks.push_back([&] { momentumIntegrals(group, request, orbitals); });
     }
-    if (request.formFactor) tasks.push_back([&] { formFactorOnGrid(group, q, result.orbitals); });
+    if (request.formFactor) {
+      group.formFactor.emplace(group.bases);
+      for (Chunk chunk : chunksOf(q.size())) tasks.push_back([&, chunk] { formFactorOnGrid(group, q, chunk, orbitals); });
+    }
+    if (request.momentum) {
+      for (Chunk chunk : chunksOf(request.pGrid.size())) {
+        tasks.push_back([&, chunk] { momentumOnGrid(group, request.pGrid, chunk, orbitals); });
+      }
+    }
+    if (request.density) {
+      for (Chunk chunk : chunksOf(request.rGrid.size())) {
+        tasks.push_back([&, chunk] { radialOnGrid(group, request.rGrid, chunk, orbitals, scratch); });
+      }
+    }
   }
   for (int i = 0; i < count; ++i) {
-    tasks.push_back([&, i] { computeOrbital(job, i, bases[i], result.orbitals[i], scratch[i]); });
+    tasks.push_back([&, i] { computeOrbital(wf, request, i, bases[i], orbitals[i], scratch[i]); });
   }
   const auto work = [&](std::size_t task) { tasks[task](); };
   if (pool) {
@@ -207,7 +248,6 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
     for (std::size_t task = 0; task < tasks.size(); ++task) work(task);
   }
 
-  const auto& orbitals = result.orbitals;
   const auto weight = [&](std::size_t i) { return static_cast<double>(orbitals[i].occupation); };
   const auto density = [&](std::size_t i) { return weight(i) / kFourPi; };
 

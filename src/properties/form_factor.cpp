@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "numerics/factorial_power.h"
-#include "properties/gegenbauer.h"
+#include "properties/grid_kernels.h"
 
 namespace stotab::properties {
 
@@ -35,25 +35,46 @@ FormFactorOrbitals::FormFactorOrbitals(std::span<const OrbitalBasis* const> base
   }
 }
 
-void FormFactorOrbitals::evaluate(double q, std::span<double> out) const {
+void FormFactorOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+  const std::size_t n = points.size();
   if (!defined_) {
     std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
     return;
   }
   std::fill(out.begin(), out.end(), 0.0);
+  std::vector<double> buffer(7 * n);
+  const auto array = [&](int k) { return std::span<double>(buffer.data() + k * n, n); };
+  const std::span<double> q = array(0), S = array(1), x = array(2), chebyshev = array(3), power = array(4),
+                          scratch = array(5), values = array(6);
+  std::vector<unsigned char> usable(n);
+  for (std::size_t i = 0; i < n; ++i) q[i] = std::fabs(points[i]);
+
   const Factor* factor = factors_.data();
   for (const Pair& pair : pairs_) {
-    const double S = radius(pair.A, std::fabs(q));
-    const double inverse = 1.0 / S;
-    const double chebyshev = gegenbauer(pair.M - 1, 1.0, pair.A * inverse);
-    const double power = powInt(inverse, static_cast<std::int32_t>(pair.M + 1));  // S^-(M+1)
-    const bool usable = finiteNormal(power);
+    radiusOver(pair.A, q, S);
+    for (std::size_t i = 0; i < n; ++i) x[i] = 1.0 / S[i];  // first the inverse, then A / S
+    powIntOver(x, static_cast<std::int32_t>(pair.M + 1), power, scratch);  // S^-(M+1)
+    for (std::size_t i = 0; i < n; ++i) {
+      usable[i] = finiteNormal(power[i]);
+      x[i] = pair.A * x[i];
+    }
+    gegenbauerOver(pair.M - 1, 1.0, x, chebyshev, scratch);
     for (std::size_t o = 0; o < count_; ++o, ++factor) {
-      const double direct =
-          factor->direct && usable ? factor->factor * power : std::numeric_limits<double>::quiet_NaN();
-      out[o] += directOrLog(direct, factor->sign, [&] {
-                  return factor->logAbsFactor - static_cast<double>(pair.M + 1) * std::log(S);
-                }) * chebyshev;
+      // The plain products first, side by side; the rare points where one
+      // leaves the doubles' full precision are redone in logarithms.
+      unsigned inRange = factor->direct ? 1u : 0u;
+      for (std::size_t i = 0; i < n; ++i) {
+        values[i] = factor->factor * power[i];
+        inRange &= static_cast<unsigned>(usable[i]) & static_cast<unsigned>(finiteNormal(values[i]));
+      }
+      if (inRange == 0u) {
+        for (std::size_t i = 0; i < n; ++i) {
+          if (factor->direct && usable[i] && finiteNormal(values[i])) continue;
+          values[i] = factor->sign * std::exp(factor->logAbsFactor - static_cast<double>(pair.M + 1) * std::log(S[i]));
+        }
+      }
+      double* sums = out.data() + o * n;
+      for (std::size_t i = 0; i < n; ++i) sums[i] += values[i] * chebyshev[i];
     }
   }
 }

@@ -24,8 +24,9 @@ class FormFactorOrbitals {
 
   std::size_t count() const { return count_; }
 
-  // f of every orbital of the group at q, into out[0 .. count()).
-  void evaluate(double q, std::span<double> out) const;
+  // f of every orbital of the group at each of the points, orbital by
+  // orbital: f_o(points[i]) into out[o * points.size() + i].
+  void evaluate(std::span<const double> points, std::span<double> out) const;
 
  private:
   struct Pair {

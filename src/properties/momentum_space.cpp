@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "numerics/factorial_power.h"
-#include "properties/gegenbauer.h"
+#include "properties/grid_kernels.h"
 
 namespace stotab::properties {
 
@@ -53,31 +53,53 @@ MomentumOrbitals::MomentumOrbitals(std::span<const OrbitalBasis* const> bases)
   }
 }
 
-void MomentumOrbitals::evaluate(double p, std::span<double> out) const {
+void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+  const std::size_t n = points.size();
   if (!defined_) {
     std::fill(out.begin(), out.end(), kNaN);
     return;
   }
   std::fill(out.begin(), out.end(), 0.0);
-  p = std::fabs(p);
   const auto l = static_cast<std::int32_t>(l_);
+  std::vector<double> buffer(9 * n);
+  const auto array = [&](int k) { return std::span<double>(buffer.data() + k * n, n); };
+  const std::span<double> p = array(0), s = array(1), inverse = array(2), u = array(3), v = array(4),
+                          polynomial = array(5), vl = array(6), power = array(7),
+                          values = array(8);
+  std::vector<double> scratch(n);
+  std::vector<unsigned char> usable(n);
+  for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(points[i]);
+
   const Factor* factor = factors_.data();
   for (const TransformTerm& t : terms_) {
-    const double s = radius(t.alpha, p);
-    const double inverse = 1.0 / s;
-    const double u = t.alpha * inverse;
-    const double v = p * inverse;
-    const double polynomial = gegenbauer(t.n - l_, static_cast<double>(l_) + 1.0, u);
-    const double vl = powInt(v, l);
-    const double power = powInt(inverse, static_cast<std::int32_t>(t.n + 2));  // s^-(n+2)
-    const bool usable = finiteNormal(power) && (l == 0 || finiteNormal(vl));
+    radiusOver(t.alpha, p, s);
+    for (std::size_t i = 0; i < n; ++i) {
+      inverse[i] = 1.0 / s[i];
+      u[i] = t.alpha * inverse[i];
+      v[i] = p[i] * inverse[i];
+    }
+    gegenbauerOver(t.n - l_, static_cast<double>(l_) + 1.0, u, polynomial, scratch);
+    powIntOver(v, l, vl, scratch);
+    powIntOver(inverse, static_cast<std::int32_t>(t.n + 2), power, scratch);  // s^-(n+2)
+    for (std::size_t i = 0; i < n; ++i) usable[i] = finiteNormal(power[i]) && (l == 0 || finiteNormal(vl[i]));
     for (std::size_t o = 0; o < count_; ++o, ++factor) {
-      const double direct = factor->direct && usable ? factor->factor * vl * power : kNaN;
-      out[o] += directOrLog(direct, factor->sign, [&] {
-                  // (p/s)^l: l log(p/s) is -infinity at p = 0, which gives 0 for l > 0.
-                  const double logV = l == 0 ? 0.0 : l * std::log(v);
-                  return factor->logAbsFactor + logV - static_cast<double>(t.n + 2) * std::log(s);
-                }) * polynomial;
+      // The plain products first, side by side; the rare points where one
+      // leaves the doubles' full precision are redone in logarithms.
+      unsigned inRange = factor->direct ? 1u : 0u;
+      for (std::size_t i = 0; i < n; ++i) {
+        values[i] = factor->factor * vl[i] * power[i];
+        inRange &= static_cast<unsigned>(usable[i]) & static_cast<unsigned>(finiteNormal(values[i]));
+      }
+      if (inRange == 0u) {
+        for (std::size_t i = 0; i < n; ++i) {
+          if (factor->direct && usable[i] && finiteNormal(values[i])) continue;
+          // (p/s)^l: l log(p/s) is -infinity at p = 0, which gives 0 for l > 0.
+          const double logV = l == 0 ? 0.0 : l * std::log(v[i]);
+          values[i] = factor->sign * std::exp(factor->logAbsFactor + logV - static_cast<double>(t.n + 2) * std::log(s[i]));
+        }
+      }
+      double* sums = out.data() + o * n;
+      for (std::size_t i = 0; i < n; ++i) sums[i] += values[i] * polynomial[i];
     }
   }
 }
@@ -94,54 +116,56 @@ MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOr
   breaks_.push_back(0.0);
   for (int i = 0; i < count; ++i) breaks_.push_back(p0 * std::pow(p1 / p0, static_cast<double>(i) / count));
   breaks_.push_back(p1);
-  for (std::size_t i = 0; i + 1 < breaks_.size(); ++i) panels_.push_back(panelNodes(breaks_[i], breaks_[i + 1], rule_));
-  panels_.push_back(tailNodes(p1));
+  for (std::size_t i = 0; i + 1 < breaks_.size(); ++i) {
+    panels_.push_back(addPanel(panelNodes_, breaks_[i], breaks_[i + 1], rule_));
+  }
+  panels_.push_back(addTail(panelNodes_, p1));
+  fill(panelNodes_);
 }
 
 void MomentumIntegrals::fill(Nodes& nodes) const {
-  const std::size_t count = chi_.count();
-  nodes.chiSquared.resize(nodes.p.size() * count);
-  for (std::size_t i = 0; i < nodes.p.size(); ++i) {
-    const std::span<double> values(nodes.chiSquared.data() + i * count, count);
-    chi_.evaluate(nodes.p[i], values);
-    for (double& value : values) value = value * value;
-  }
+  nodes.chiSquared.resize(nodes.p.size() * chi_.count());
+  chi_.evaluate(nodes.p, nodes.chiSquared);
+  for (double& value : nodes.chiSquared) value = value * value;
 }
 
-MomentumIntegrals::Nodes MomentumIntegrals::panelNodes(double from, double to, const GaussRule& rule) const {
-  Nodes nodes;
+MomentumIntegrals::Range MomentumIntegrals::addPanel(Nodes& nodes, double from, double to,
+                                                     const GaussRule& rule) const {
+  const Range range{nodes.p.size(), nodes.p.size() + rule.nodes.size()};
   const double half = 0.5 * (to - from);
   const double middle = 0.5 * (to + from);
   for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
     nodes.p.push_back(middle + half * rule.nodes[i]);
     nodes.weight.push_back(half * rule.weights[i]);
   }
-  fill(nodes);
-  return nodes;
+  return range;
 }
 
-MomentumIntegrals::Nodes MomentumIntegrals::tailNodes(double from) const {
+MomentumIntegrals::Range MomentumIntegrals::addTail(Nodes& nodes, double from) const {
   // p = from / t for t in (0, 1]: dp = from / t^2 dt.
-  Nodes nodes;
+  const Range range{nodes.p.size(), nodes.p.size() + rule_.nodes.size()};
   for (std::size_t i = 0; i < rule_.nodes.size(); ++i) {
     const double t = 0.5 * (1.0 + rule_.nodes[i]);
     nodes.p.push_back(from / t);
     nodes.weight.push_back(0.5 * rule_.weights[i] * from / (t * t));
   }
-  fill(nodes);
-  return nodes;
+  return range;
 }
 
-void MomentumIntegrals::integrate(const Nodes& nodes, int k, std::span<double> sums) const {
-  const std::size_t count = chi_.count();
-  std::fill(sums.begin(), sums.end(), 0.0);
-  for (std::size_t i = 0; i < nodes.p.size(); ++i) {
-    const double* chiSquared = nodes.chiSquared.data() + i * count;
-    // Far out in the tail the weight and the power may overflow where chi^2 is 0.
-    const double weighted = nodes.weight[i] * powInt(nodes.p[i], k + 2);
-    for (std::size_t o = 0; o < count; ++o) {
-      if (chiSquared[o] != 0.0) sums[o] += weighted * chiSquared[o];
+void MomentumIntegrals::integrate(const Nodes& nodes, Range range, int k, std::span<double> sums) const {
+  const std::size_t stride = nodes.p.size();
+  std::vector<double> weighted(range.end - range.begin);
+  for (std::size_t i = range.begin; i < range.end; ++i) {
+    weighted[i - range.begin] = nodes.weight[i] * powInt(nodes.p[i], k + 2);
+  }
+  for (std::size_t o = 0; o < sums.size(); ++o) {
+    const double* chiSquared = nodes.chiSquared.data() + o * stride;
+    double sum = 0.0;
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+      // Far out in the tail the weight and the power may overflow where chi^2 is 0.
+      if (chiSquared[i] != 0.0) sum += weighted[i - range.begin] * chiSquared[i];
     }
+    sums[o] = sum;
   }
 }
 
@@ -149,24 +173,21 @@ std::vector<double> MomentumIntegrals::expectation(int k) const {
   const std::size_t count = chi_.count();
   if (!chi_.defined()) return std::vector<double>(count, kNaN);
   std::vector<double> total(count, 0.0), part(count);
-  for (const Nodes& panel : panels_) {
-    integrate(panel, k, part);
+  for (const Range& panel : panels_) {
+    integrate(panelNodes_, panel, k, part);
     for (std::size_t o = 0; o < count; ++o) total[o] += part[o];
   }
   return total;
 }
 
-void MomentumIntegrals::segment(double from, double to, std::size_t panel, std::span<double> sums) const {
+MomentumIntegrals::Range MomentumIntegrals::addSegment(Nodes& nodes, double from, double to,
+                                                       std::size_t panel) const {
   const double low = breaks_[panel], high = breaks_[panel + 1];
-  if (from == low && to == high) {
-    integrate(panels_[panel], -1, sums);
-    return;
-  }
   // A part of a panel is further from chi's poles, relative to its width,
   // than the panel: fewer points reach the same accuracy.
   const double fraction = (to - from) / (high - low);
   const GaussRule& rule = fraction <= 1.0 / 16 ? narrowRule_ : fraction <= 0.25 ? mediumRule_ : rule_;
-  integrate(panelNodes(from, to, rule), -1, sums);
+  return addPanel(nodes, from, to, rule);
 }
 
 std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<double>& qs) const {
@@ -176,10 +197,19 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
   const double initial = chi_.defined() && panels_.empty() ? 0.0 : kNaN;
   for (std::vector<double>& profile : profiles) profile.assign(qs.size(), initial);
   if (!chi_.defined() || panels_.empty()) return profiles;
-  std::vector<double> part(count);
-  // Beyond the last break, each q has its own tail; below it the profile is
-  // summed from the tail down, point after point, over the parts of the
-  // panels between them.
+
+  // First the plan: beyond the last break, each q has its own tail; below it
+  // the profile is summed from the tail down, point after point, over the
+  // parts of the panels between them (whole panels have their nodes already).
+  // Then chi at the new nodes, all at once, and the sums in the plan's order.
+  struct Step {
+    enum Kind { kTail, kAdd, kRecord } kind;
+    std::size_t point = 0;
+    Range range;
+    bool ownNodes = true;  // in `extra`, not in panelNodes_
+  };
+  std::vector<Step> steps;
+  Nodes extra;
   const double p1 = breaks_.back();
   std::vector<std::size_t> inside;
   for (std::size_t i = 0; i < qs.size(); ++i) {
@@ -187,19 +217,19 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
     if (q < p1) {
       inside.push_back(i);
     } else if (!std::isnan(q)) {
-      integrate(tailNodes(q), -1, part);
-      for (std::size_t o = 0; o < count; ++o) profiles[o][i] = 0.5 * part[o];
+      steps.push_back({Step::kTail, i, addTail(extra, q)});
     }
   }
   std::stable_sort(inside.begin(), inside.end(),
                    [&](std::size_t a, std::size_t b) { return std::fabs(qs[a]) > std::fabs(qs[b]); });
-  std::vector<double> above(count);
-  integrate(panels_.back(), -1, above);
   double x = p1;
   std::size_t panel = breaks_.size() - 2;
   const auto add = [&](double from, double to, std::size_t in) {
-    segment(from, to, in, part);
-    for (std::size_t o = 0; o < count; ++o) above[o] += part[o];
+    if (from == breaks_[in] && to == breaks_[in + 1]) {
+      steps.push_back({Step::kAdd, 0, panels_[in], false});
+    } else {
+      steps.push_back({Step::kAdd, 0, addSegment(extra, from, to, in)});
+    }
   };
   for (std::size_t i : inside) {
     const double q = std::fabs(qs[i]);
@@ -212,7 +242,26 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
       add(q, x, panel);
       x = q;
     }
-    for (std::size_t o = 0; o < count; ++o) profiles[o][i] = 0.5 * above[o];
+    steps.push_back({Step::kRecord, i, {}});
+  }
+  fill(extra);
+
+  std::vector<double> above(count), part(count);
+  integrate(panelNodes_, panels_.back(), -1, above);
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::kTail:
+        integrate(extra, step.range, -1, part);
+        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * part[o];
+        break;
+      case Step::kAdd:
+        integrate(step.ownNodes ? extra : panelNodes_, step.range, -1, part);
+        for (std::size_t o = 0; o < count; ++o) above[o] += part[o];
+        break;
+      case Step::kRecord:
+        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * above[o];
+        break;
+    }
   }
   return profiles;
 }

@@ -31,8 +31,9 @@ class MomentumOrbitals {
   bool defined() const { return defined_; }
   bool empty() const { return terms_.empty(); }
 
-  // chi of every orbital of the group at p, into out[0 .. count()).
-  void evaluate(double p, std::span<double> out) const;
+  // chi of every orbital of the group at each of the points, orbital by
+  // orbital: chi_o(points[i]) into out[o * points.size() + i].
+  void evaluate(std::span<const double> points, std::span<double> out) const;
 
  private:
   struct TransformTerm {
@@ -72,26 +73,33 @@ class MomentumIntegrals {
   std::vector<std::vector<double>> compton(const std::vector<double>& qs) const;
 
  private:
-  // Nodes with chi^2 of every orbital: chiSquared[node * orbitals + orbital].
+  // Quadrature nodes, and chi^2 of every orbital at them once `fill`ed:
+  // chiSquared[orbital * p.size() + node].
   struct Nodes {
     std::vector<double> p;
     std::vector<double> weight;  // includes the panel's scale and the tail's Jacobian
     std::vector<double> chiSquared;
   };
-  // Adds the integral of p^(k+2) chi^2 over the nodes to sums[orbital].
-  void integrate(const Nodes& nodes, int k, std::span<double> sums) const;
-  Nodes panelNodes(double from, double to, const GaussRule& rule) const;
-  Nodes tailNodes(double from) const;
+  // A run of nodes: [begin, end).
+  struct Range {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+  // The integral of p^(k+2) chi^2 over the range, per orbital, into sums.
+  void integrate(const Nodes& nodes, Range range, int k, std::span<double> sums) const;
+  Range addPanel(Nodes& nodes, double from, double to, const GaussRule& rule) const;
+  Range addTail(Nodes& nodes, double from) const;
   void fill(Nodes& nodes) const;
-  // Adds the Compton integral over [from, to] inside the given panel to sums.
-  void segment(double from, double to, std::size_t panel, std::span<double> sums) const;
+  // The nodes for the Compton integral over [from, to] inside the given panel.
+  Range addSegment(Nodes& nodes, double from, double to, std::size_t panel) const;
 
   const MomentumOrbitals& chi_;
   GaussRule rule_;        // kPanelPoints
   GaussRule mediumRule_;  // for parts up to a quarter of a panel
   GaussRule narrowRule_;  // for parts up to a sixteenth
   std::vector<double> breaks_;  // 0 = b_0 < ... < b_K = p1
-  std::vector<Nodes> panels_;   // [b_i, b_i+1], then the tail
+  Nodes panelNodes_;            // every panel's nodes
+  std::vector<Range> panels_;   // [b_i, b_i+1], then the tail
 };
 
 // The widest panel of the geometric run, as a ratio of its ends, and the

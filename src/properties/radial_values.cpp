@@ -3,8 +3,9 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <vector>
 
-#include "numerics/factorial_power.h"
+#include "properties/grid_kernels.h"
 
 namespace stotab::properties {
 
@@ -12,34 +13,14 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// C N r^(n-1+s) e^(-alpha r) for s = -2, -1, 0 at r > 0: directly, or in
-// logarithms where a factor leaves the range of doubles (large n alpha r,
-// r close to 0) while the product may not.
-struct TermPowers {
-  double minus2;
-  double minus1;
-  double zero;
-};
-
-TermPowers termPowers(const Term& t, double r, double logR) {
-  const double e = std::exp(-t.alpha * r);
-  if (t.direct && e >= DBL_MIN) {
-    const double p = powInt(r, static_cast<std::int32_t>(t.n - 1));
-    const double zero = t.cn * p * e;
-    const double minus1 = zero / r;
-    const double minus2 = minus1 / r;
-    if (finiteNormal(p) && finiteNormal(zero) && finiteNormal(minus1) && finiteNormal(minus2)) return {minus2, minus1, zero};
-  }
-  const double L = t.logAbsCn + static_cast<double>(t.n - 1) * logR - t.alpha * r;
-  return {t.sign * std::exp(L - 2.0 * logR), t.sign * std::exp(L - logR), t.sign * std::exp(L)};
-}
-
 // The value at r = 0 of singular / r^m + regular + O(r).
 double limitAtZero(double singular, double regular) {
   if (std::isnan(singular)) return kNaN;
   if (singular != 0.0) return std::copysign(std::numeric_limits<double>::infinity(), singular);
   return regular;
 }
+
+}  // namespace
 
 RadialPoint atNucleus(const OrbitalBasis& basis) {
   if (basis.singular) return {kNaN, kNaN, kNaN, kNaN, kNaN};
@@ -68,31 +49,98 @@ RadialPoint atNucleus(const OrbitalBasis& basis) {
   return point;
 }
 
-}  // namespace
-
-RadialPoint radialPoint(const OrbitalBasis& basis, double r) {
-  if (r == 0.0) return atNucleus(basis);
-  const double logR = std::log(r);
-  double R = 0.0, dR = 0.0, d2R = 0.0, ROverR = 0.0, dROverR = 0.0;
-  for (const Term& t : basis.terms) {
-    const TermPowers b = termPowers(t, r, logR);
-    const double n = static_cast<double>(t.n);
-    const double a = t.alpha;
-    // Parts whose coefficient is zero are skipped: their power of r may be
-    // infinite close to the nucleus.
-    R += b.zero;
-    ROverR += b.minus1;
-    if (n != 1.0) {
-      dR += (n - 1.0) * b.minus1;
-      dROverR += (n - 1.0) * b.minus2;
+void radialValues(std::span<const OrbitalBasis* const> bases, std::span<const double> r,
+                  std::span<const RadialOutput> out) {
+  const std::size_t count = bases.size();
+  // The limits at the nucleus; every other point goes through the terms.
+  std::vector<std::size_t> away;
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    if (r[i] != 0.0) {
+      away.push_back(i);
+      continue;
     }
-    dR += -a * b.zero;
-    dROverR += -a * b.minus1;
-    if (n != 1.0 && n != 2.0) d2R += (n - 1.0) * (n - 2.0) * b.minus2;
-    if (n != 1.0) d2R += -2.0 * a * (n - 1.0) * b.minus1;
-    d2R += a * a * b.zero;
+    for (std::size_t o = 0; o < count; ++o) {
+      const RadialPoint point = atNucleus(*bases[o]);
+      out[o].R[i] = point.R;
+      out[o].dR[i] = point.dR;
+      out[o].d2R[i] = point.d2R;
+      out[o].RdROverR[i] = point.RdROverR;
+      out[o].ROverRSquared[i] = point.ROverRSquared;
+    }
   }
-  return {R, dR, d2R, R * dROverR, ROverR * ROverR};
+  const std::size_t n = away.size();
+  std::vector<double> buffer(5 * n);
+  const auto array = [&](int k) { return std::span<double>(buffer.data() + k * n, n); };
+  const std::span<double> x = array(0), logX = array(1), e = array(2), power = array(3), scratch = array(4);
+  for (std::size_t j = 0; j < n; ++j) {
+    x[j] = r[away[j]];
+    logX[j] = std::log(x[j]);
+  }
+  // Per orbital: R, R', R'', R / r and R' / r.
+  std::vector<double> sums(5 * n * count, 0.0);
+
+  const std::size_t terms = bases.front()->terms.size();
+  for (std::size_t k = 0; k < terms; ++k) {
+    const Term& shared = bases.front()->terms[k];
+    const double n1 = static_cast<double>(shared.n);
+    const double a = shared.alpha;
+    for (std::size_t j = 0; j < n; ++j) e[j] = std::exp(-a * x[j]);
+    powIntOver(x, static_cast<std::int32_t>(shared.n - 1), power, scratch);
+    const double ll = (n1 - 1.0) * (n1 - 2.0);
+    const double la = -2.0 * a * (n1 - 1.0);
+    const double aa = a * a;
+    for (std::size_t o = 0; o < count; ++o) {
+      const Term& t = bases[o]->terms[k];
+      double* R = sums.data() + 5 * n * o;
+      double* dR = R + n;
+      double* d2R = dR + n;
+      double* ROverR = d2R + n;
+      double* dROverR = ROverR + n;
+      for (std::size_t j = 0; j < n; ++j) {
+        // C N r^(n-1+s) e^(-alpha r) for s = 0, -1, -2: directly, or in
+        // logarithms where a factor leaves the range of doubles (large
+        // n alpha r, r close to 0) while the product may not.
+        double zero = t.cn * power[j] * e[j];
+        double minus1 = zero / x[j];
+        double minus2 = minus1 / x[j];
+        if (!(t.direct && e[j] >= DBL_MIN && finiteNormal(power[j]) && finiteNormal(zero) && finiteNormal(minus1) &&
+              finiteNormal(minus2))) {
+          const double L = t.logAbsCn + static_cast<double>(t.n - 1) * logX[j] - t.alpha * x[j];
+          minus2 = t.sign * std::exp(L - 2.0 * logX[j]);
+          minus1 = t.sign * std::exp(L - logX[j]);
+          zero = t.sign * std::exp(L);
+        }
+        // Parts whose coefficient is zero are skipped: their power of r may
+        // be infinite close to the nucleus.
+        R[j] += zero;
+        ROverR[j] += minus1;
+        if (n1 != 1.0) {
+          dR[j] += (n1 - 1.0) * minus1;
+          dROverR[j] += (n1 - 1.0) * minus2;
+        }
+        dR[j] += -a * zero;
+        dROverR[j] += -a * minus1;
+        if (n1 != 1.0 && n1 != 2.0) d2R[j] += ll * minus2;
+        if (n1 != 1.0) d2R[j] += la * minus1;
+        d2R[j] += aa * zero;
+      }
+    }
+  }
+  for (std::size_t o = 0; o < count; ++o) {
+    const double* R = sums.data() + 5 * n * o;
+    const double* dR = R + n;
+    const double* d2R = dR + n;
+    const double* ROverR = d2R + n;
+    const double* dROverR = ROverR + n;
+    for (std::size_t j = 0; j < n; ++j) {
+      const std::size_t i = away[j];
+      out[o].R[i] = R[j];
+      out[o].dR[i] = dR[j];
+      out[o].d2R[i] = d2R[j];
+      out[o].RdROverR[i] = R[j] * dROverR[j];
+      out[o].ROverRSquared[i] = ROverR[j] * ROverR[j];
+    }
+  }
 }
 
 }  // namespace stotab::properties
