@@ -22,6 +22,8 @@ struct ChosenCommand {
 
 // Exit statuses every command uses alike.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitUsage = 2;  // the command line cannot be parsed
+inline constexpr int kExitEntryFault = 1;  // an entry cannot be read, loaded or evaluated
+inline constexpr int kExitUsage = 2;       // the command line cannot be parsed
+inline constexpr int kExitFiles = 3;       // the library cannot be read, or an output written
 
 }  // namespace stotab

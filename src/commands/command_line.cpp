@@ -8,6 +8,8 @@
 
 #include "commands/command.h"
 #include "commands/list_command.h"
+#include "commands/report_command.h"
+#include "commands/site_command.h"
 #include "driver/run.h"
 
 namespace stotab {
@@ -82,6 +84,8 @@ int runCommandLine(int argc, char** argv) {
 
   ChosenCommand chosen;
   addListCommand(app, chosen);
+  addReportCommand(app, chosen);
+  addSiteCommand(app, chosen);
   for (CLI::App* command : app.get_subcommands({})) {
     command->set_help_flag("-h,--help", "show this help and an example");
   }

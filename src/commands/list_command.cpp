@@ -1,7 +1,6 @@
 #include "commands/list_command.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,16 +10,13 @@
 
 #include "commands/command.h"
 #include "commands/entry_table.h"
-#include "core/fatal.h"
+#include "commands/open_library.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
 
 namespace stotab {
 
 namespace {
-
-constexpr int kExitUnreadableEntry = 1;
-constexpr int kExitNoLibrary = 3;
 
 constexpr const char* kFooter =
     "Lists every entry of a wave-function library: the line of its header, its\n"
@@ -42,26 +38,9 @@ struct ListOptions {
   bool json = false;
 };
 
-// Why the library cannot be read at all, or an empty text.
-std::string openProblem(const std::string& library) {
-  std::error_code error;
-  if (std::filesystem::is_directory(library, error)) return "is a directory";
-  return {};
-}
-
 int runList(const ListOptions& options) {
-  if (const std::string problem = openProblem(options.library); !problem.empty()) {
-    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(), problem.c_str());
-    return kExitNoLibrary;
-  }
-  std::unique_ptr<TextFile> library;
-  try {
-    library = std::make_unique<TextFile>(options.library, TextFile::Mode::Read);
-  } catch (const FatalError& error) {
-    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(),
-                 error.cause().c_str());
-    return kExitNoLibrary;
-  }
+  const std::unique_ptr<TextFile> library = openLibrary(options.library, "list");
+  if (!library) return kExitFiles;
 
   std::vector<EntryRow> rows;
   int status = kExitSuccess;
@@ -70,7 +49,7 @@ int runList(const ListOptions& options) {
     rows.push_back(entryRow(*entry));
     if (entry->fault) {
       std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
-      status = kExitUnreadableEntry;
+      status = kExitEntryFault;
     }
   }
 
@@ -83,7 +62,7 @@ int runList(const ListOptions& options) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "stotab list: write error on standard output\n");
-    return kExitNoLibrary;
+    return kExitFiles;
   }
   return status;
 }
