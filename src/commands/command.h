@@ -11,6 +11,11 @@
 // command line has been parsed, so a usage error never starts any work.
 
 #include <functional>
+#include <string>
+
+namespace CLI {
+class Validator;
+}
 
 namespace stotab {
 
@@ -19,6 +24,9 @@ struct ChosenCommand {
   // command line names no command.
   std::function<int()> run;
 };
+
+// Accepts a whole number of 1 or more ("must be 1 or more" otherwise).
+CLI::Validator positiveNumber();
 
 // Exit statuses every command uses alike.
 inline constexpr int kExitSuccess = 0;

@@ -41,7 +41,7 @@ constexpr const char* kFooter =
     "  stotab report examples/stotab.src --select \"18 18.0 2\" -o out\n"
     "  stotab report examples/stotab.src --entry 6 -o out\n"
     "\n"
-    "Exit status: 0 when both files were written; 1 when the entry cannot be\n"
+    "Exit status: 0 when its files were written; 1 when the entry cannot be\n"
     "loaded or evaluated (LIBRARY:LINE: message on standard error); 2 for a usage\n"
     "error, a refused --config file, or a selection that matches no entry; 3 when\n"
     "the library cannot be read or a file cannot be written. Nothing is written\n"
@@ -200,7 +200,7 @@ void addReportCommand(CLI::App& app, ChosenCommand& chosen) {
   CLI::Option* entry =
       report->add_option("--entry", options->entry, "the N-th entry, from 1 in file order")
           ->type_name("N")
-          ->check(CLI::PositiveNumber);
+          ->check(positiveNumber());
   select->excludes(entry);
   report->add_option("-o,--output", options->outDir, "the folder to write to (made if missing)")
       ->type_name("DIR")

@@ -103,7 +103,7 @@ void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
   site->add_option("--jobs", options->jobs,
                    "threads that evaluate entries (default: STOTAB_JOBS or all processors)")
       ->type_name("N")
-      ->check(CLI::PositiveNumber)
+      ->check(positiveNumber())
       ->capture_default_str();
   site->footer(kFooter);
   site->callback([options, &chosen] { chosen.run = [options] { return runSite(*options); }; });
