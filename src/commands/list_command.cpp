@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "commands/command.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
+#include "core/fatal.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
 
@@ -44,13 +46,23 @@ int runList(const ListOptions& options) {
 
   std::vector<EntryRow> rows;
   int status = kExitSuccess;
-  LibraryScanner scanner(*library);
-  while (const std::optional<LibraryEntry> entry = scanner.next()) {
-    rows.push_back(entryRow(*entry));
-    if (entry->fault) {
-      std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
-      status = kExitEntryFault;
+  try {
+    LibraryScanner scanner(*library);
+    while (const std::optional<LibraryEntry> entry = scanner.next()) {
+      rows.push_back(entryRow(*entry));
+      if (entry->fault) {
+        std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
+        status = kExitEntryFault;
+      }
     }
+  } catch (const FatalError& error) {
+    // The file itself fails: a refused read, a line without end.
+    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(),
+                 error.cause().c_str());
+    return kExitFiles;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "stotab list: %s: not enough memory\n", options.library.c_str());
+    return kExitFiles;
   }
 
   // Bytes of the library that are not UTF-8 (in an error's value) are replaced.

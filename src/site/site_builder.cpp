@@ -1,5 +1,6 @@
 #include "site/site_builder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -19,14 +20,22 @@ namespace stotab {
 
 namespace {
 
-// Keeps the first line read through it: the library's title line.
+// Keeps the first line read through it, the library's title line, up to
+// kTitleBytes characters whatever the reader keeps of it.
 class TitleKeeper final : public LineSource {
  public:
+  static constexpr std::size_t kTitleBytes = 4096;
+
   explicit TitleKeeper(LineSource& source) : source_(source) {}
-  bool readLine(std::string& text) override {
-    if (!source_.readLine(text)) return false;
-    if (!read_) title_ = text;
+  bool readLine(std::string& text, std::size_t keep, bool& cut) override {
+    if (read_) return source_.readLine(text, keep, cut);
     read_ = true;
+    if (!source_.readLine(text, std::max(keep, kTitleBytes), cut)) return false;
+    title_ = text;
+    if (text.size() > keep) {
+      text.resize(keep);
+      cut = true;
+    }
     return true;
   }
   std::string_view name() const override { return source_.name(); }
