@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,22 +139,13 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
   return std::fflush(stdout) == 0 ? kExitSuccess : fail(kExitFiles, "write error on standard output");
 }
 
-int runReport(const ReportOptions& options) {
-  CitationSettings citations;
-  if (!readSettingsOption(options.config, "report", citations)) return kExitUsage;
-  std::optional<AtomSelection> selection;
-  if (options.bySelection) {
-    std::string problem;
-    selection = parseSelection(options.select, problem);
-    if (!selection) return fail(kExitUsage, "--select \"" + options.select + "\": " + problem);
-  }
-
-  const std::unique_ptr<TextFile> library = openLibrary(options.library, "report");
-  if (!library) return kExitFiles;
-
+// Finds the entry (by its selection, or the --entry count when null), and
+// writes its files.
+int reportEntry(const ReportOptions& options, const AtomSelection* selection,
+                const CitationSettings& citations, TextFile& library) {
   ChosenEntry chosen;
-  if (selection) {
-    EntrySearch search = findEntry(*library, *selection);
+  if (selection != nullptr) {
+    EntrySearch search = findEntry(library, *selection);
     if (!search.entry) {
       if (search.fault && search.fault->fatalInRun) return entryFault(options, *search.fault);
       std::string message =
@@ -170,7 +162,7 @@ int runReport(const ReportOptions& options) {
     if (!again) return kExitFiles;
     chosen.name = scanForEntry(*again, chosen.entry.headerLine, 0).name;
   } else {
-    NamedEntry named = scanForEntry(*library, -1, options.entry);
+    NamedEntry named = scanForEntry(library, -1, options.entry);
     if (!named.entry) {
       return fail(kExitUsage, "--entry " + std::to_string(options.entry) + ": " +
                                   options.library + " has " + std::to_string(named.entries) +
@@ -182,6 +174,29 @@ int runReport(const ReportOptions& options) {
     chosen.name = std::move(named.name);
   }
   return writeOutputs(options, chosen, citations);
+}
+
+
+int runReport(const ReportOptions& options) {
+  CitationSettings citations;
+  if (!readSettingsOption(options.config, "report", citations)) return kExitUsage;
+  std::optional<AtomSelection> selection;
+  if (options.bySelection) {
+    std::string problem;
+    selection = parseSelection(options.select, problem);
+    if (!selection) return fail(kExitUsage, "--select \"" + options.select + "\": " + problem);
+  }
+
+  const std::unique_ptr<TextFile> library = openLibrary(options.library, "report");
+  if (!library) return kExitFiles;
+  try {
+    return reportEntry(options, selection ? &*selection : nullptr, citations, *library);
+  } catch (const FatalError& error) {
+    // The library itself fails: a refused read, a line without end.
+    return fail(kExitFiles, options.library + ": " + error.cause());
+  } catch (const std::bad_alloc&) {
+    return fail(kExitFiles, "not enough memory");
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <exception>
+#include <new>
 #include <memory>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "commands/open_library.h"
 #include "commands/progress_line.h"
 #include "commands/settings_option.h"
+#include "core/fatal.h"
 #include "parallel/work_pool.h"
 #include "reports/reports.h"
 #include "site/atomic_file.h"
@@ -73,6 +74,14 @@ int runSite(const SiteOptions& options) {
   } catch (const OutputError& error) {
     progress.clear();
     std::fprintf(stderr, "stotab site: %s\n", error.what());
+    return kExitFiles;
+  } catch (const FatalError& error) {
+    // The library itself fails: a refused read, a line without end.
+    std::fprintf(stderr, "stotab site: %s: %s\n", options.library.c_str(), error.cause().c_str());
+    return kExitFiles;
+  } catch (const std::bad_alloc&) {
+    progress.clear();
+    std::fprintf(stderr, "stotab site: not enough memory\n");
     return kExitFiles;
   }
   progress.clear();
