@@ -12,6 +12,12 @@
 
 namespace stotab::test {
 
+// The example library of published atoms, and the library of the golden runs.
+inline std::filesystem::path demoLibrary() { return sourcePath("examples/stotab.src"); }
+inline std::filesystem::path goldenLibrary() {
+  return sourcePath("tests/reports/golden/library.src");
+}
+
 struct DocumentedRun {
   std::string out;  // stotab.out
   std::string htm;  // stotab.htm

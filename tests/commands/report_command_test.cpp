@@ -11,20 +11,13 @@
 #include "documented_run.h"
 #include "support/test_support.h"
 
-namespace stotab {
+namespace stotab::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::documentedRun;
-using test::readFile;
-using test::readTree;
-using test::runTool;
-using test::sourcePath;
-using test::TempDir;
-using test::writeFile;
 
-const fs::path kDemoLibrary = sourcePath("examples/stotab.src");
-const fs::path kGoldenLibrary = sourcePath("tests/reports/golden/library.src");
+const fs::path kDemoLibrary = demoLibrary();
+const fs::path kGoldenLibrary = goldenLibrary();
 
 // Reports `arguments` on `library` into DIR/out and checks the two files
 // against the run without arguments for `selection`.
@@ -37,14 +30,14 @@ void expectReportEqualsRun(const fs::path& library, const std::string& arguments
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, "out/" + name + ".htm\nout/" + name + ".out\n");
-  const test::DocumentedRun run = documentedRun(library, selection);
+  const DocumentedRun run = documentedRun(library, selection);
   EXPECT_EQ(readFile(dir / "out" / (name + ".out")), run.out);
   EXPECT_EQ(readFile(dir / "out" / (name + ".htm")), run.htm);
 }
 
 TEST(ReportCommand, EveryDemoEntryEqualsTheRunWithoutArguments) {
   int number = 0;
-  for (const test::DemoEntry& entry : test::kDemoEntries) {
+  for (const DemoEntry& entry : kDemoEntries) {
     ++number;
     expectReportEqualsRun(kDemoLibrary, std::string("--select '") + entry.selection + "'",
                           entry.selection, entry.name);
@@ -91,7 +84,7 @@ TEST(ReportCommand, SelectionIsReadAsTheRunReadsIt) {
 // its console copy is not shown.
 TEST(ReportCommand, OccupationMismatchStartsTheReport) {
   TempDir dir;
-  writeFile(dir / "broken.src", test::kBrokenLibrary);
+  writeFile(dir / "broken.src", kBrokenLibrary);
   expectReportEqualsRun(dir / "broken.src", "--entry 5", "3 3.0 2", "Li-k2");
   expectReportEqualsRun(dir / "broken.src", "--select '3 3.0 2'", "3 3.0 2", "Li-k2");
   ASSERT_EQ(runTool(dir.path(), "report broken.src --entry 5").status, 0);
@@ -104,7 +97,7 @@ TEST(ReportCommand, OccupationMismatchStartsTheReport) {
 // A repeated entry has the name the site gives it.
 TEST(ReportCommand, RepeatedEntryIsNamedAsOnTheSite) {
   TempDir dir;
-  writeFile(dir / "broken.src", test::kBrokenLibrary);
+  writeFile(dir / "broken.src", kBrokenLibrary);
   EXPECT_EQ(runTool(dir.path(), "report broken.src --entry 4").out, "./He-k1-2.htm\n./He-k1-2.out\n");
   // The selection finds the first of the two.
   EXPECT_EQ(runTool(dir.path(), "report broken.src --select '2 2 1'").out,
@@ -117,8 +110,8 @@ TEST(ReportCommand, RefusalsWriteNothing) {
     int status;
     std::string err;  // standard error, or its start when it ends with "..."
   } cases[] = {
-      {"--select '2 2.0 2'", 1, test::kUnreadableFault},
-      {"--entry 3", 1, test::kZeroPowerFault},
+      {"--select '2 2.0 2'", 1, kUnreadableFault},
+      {"--entry 3", 1, kZeroPowerFault},
       {"--select '5 5.0 1'", 2, "stotab report: no entry of broken.src matches \"5 5.0 1\"\n"},
       {"--entry 6", 2, "stotab report: --entry 6: broken.src has 5 entries\n"},
       {"--select '2 x 1'", 2, "stotab report: --select \"2 x 1\": value is not a real number: x\n"},
@@ -132,7 +125,7 @@ TEST(ReportCommand, RefusalsWriteNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     TempDir dir;
-    writeFile(dir / "broken.src", test::kBrokenLibrary);
+    writeFile(dir / "broken.src", kBrokenLibrary);
     writeFile(dir / "bad.toml", "[site]\n");
     writeFile(dir / "afile", "kept");
     const auto before = readTree(dir.path());
@@ -161,7 +154,7 @@ TEST(ReportCommand, LeavesTheRunFilesAlone) {
   writeFile(dir / "stotab.src", readFile(kDemoLibrary));
   auto expected = readTree(dir.path());
   ASSERT_EQ(runTool(dir.path(), "report stotab.src --select '2 2.0 2'").status, 0);
-  const test::DocumentedRun run = documentedRun(kDemoLibrary, "2 2.0 2");
+  const DocumentedRun run = documentedRun(kDemoLibrary, "2 2.0 2");
   expected["He-k2.out"] = run.out;
   expected["He-k2.htm"] = run.htm;
   EXPECT_EQ(readTree(dir.path()), expected);
@@ -183,7 +176,7 @@ TEST(ReportCommand, ConfigSetsTheCitations) {
                                     "' --select '10 10 2' --config site.toml")
                 .status,
             0);
-  const test::DocumentedRun run = documentedRun(kDemoLibrary, "10 10 2");
+  const DocumentedRun run = documentedRun(kDemoLibrary, "10 10 2");
   const auto expected = [](const std::string& bytes) {
     return replaced(replaced(replaced(bytes, "First author of the 1993 tables", "O'Hara, B."),
                              "http://www.example.org/rhf-1993/", "https://example.net/rhf/"),
@@ -206,4 +199,4 @@ TEST(ReportCommand, HelpShowsExamplesAndExitStatuses) {
 }
 
 }  // namespace
-}  // namespace stotab
+}  // namespace stotab::test

@@ -15,20 +15,13 @@
 #include "documented_run.h"
 #include "support/test_support.h"
 
-namespace stotab {
+namespace stotab::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::documentedRun;
-using test::readFile;
-using test::readTree;
-using test::runTool;
-using test::sourcePath;
-using test::TempDir;
-using test::writeFile;
 
-const fs::path kDemoLibrary = sourcePath("examples/stotab.src");
-const fs::path kGoldenLibrary = sourcePath("tests/reports/golden/library.src");
+const fs::path kDemoLibrary = demoLibrary();
+const fs::path kGoldenLibrary = goldenLibrary();
 const std::set<std::string> kIndexPages = {"hf02-18.htm", "hf19-54.htm", "hf_excit.htm"};
 
 std::string siteOf(const fs::path& library) { return "site '" + library.string() + "' site"; }
@@ -70,9 +63,9 @@ TEST(SiteCommand, EveryDemoEntryEqualsTheRunWithoutArguments) {
   const auto tree = readTree(dir / "site");
   EXPECT_EQ(namesOf(tree), siteFiles({"He-k2", "Li-k2", "Be-k2", "C-k2", "Ne-k2", "Ar-k2",
                                       "Cr-k2", "Nb-k2"}));
-  for (const test::DemoEntry& entry : test::kDemoEntries) {
+  for (const DemoEntry& entry : kDemoEntries) {
     SCOPED_TRACE(entry.name);
-    const test::DocumentedRun run = documentedRun(kDemoLibrary, entry.selection);
+    const DocumentedRun run = documentedRun(kDemoLibrary, entry.selection);
     EXPECT_EQ(tree.at("tables/" + std::string(entry.name) + ".out"), run.out);
     EXPECT_EQ(tree.at("tables/" + std::string(entry.name) + ".htm"), run.htm);
   }
@@ -80,7 +73,7 @@ TEST(SiteCommand, EveryDemoEntryEqualsTheRunWithoutArguments) {
 
 TEST(SiteCommand, TreeIsTheSameForEveryJobCount) {
   TempDir dir;
-  writeFile(dir / "broken.src", test::kBrokenLibrary);
+  writeFile(dir / "broken.src", kBrokenLibrary);
   for (const fs::path& library : {kGoldenLibrary, kDemoLibrary, dir / "broken.src"}) {
     SCOPED_TRACE(library);
     TempDir one, eight;
@@ -158,11 +151,11 @@ TEST(SiteCommand, IndexPagesPassTheChecker) {
 
 TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   TempDir dir;
-  writeFile(dir / "broken.src", test::kBrokenLibrary);
+  writeFile(dir / "broken.src", kBrokenLibrary);
   const auto result = runTool(dir.path(), "site broken.src site");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
-            std::string(test::kUnreadableFault) + test::kZeroPowerFault +
+            std::string(kUnreadableFault) + kZeroPowerFault +
                 "stotab site: 3 entry pages and 3 index pages written to site, 2 entries skipped\n");
   // The repeated He of key 1 keeps its name although an entry before it fails.
   EXPECT_EQ(namesOf(readTree(dir / "site")), siteFiles({"He-k1", "He-k1-2", "Li-k2"}));
@@ -228,4 +221,4 @@ TEST(SiteCommand, HelpShowsExamplesAndExitStatuses) {
 }
 
 }  // namespace
-}  // namespace stotab
+}  // namespace stotab::test
