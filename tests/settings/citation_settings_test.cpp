@@ -44,6 +44,11 @@ TEST(CitationSettings, UnsetKeysKeepTheShippedValues) {
   EXPECT_EQ(parseCitationSettings("[database]\n", "a.toml"), CitationSettings{});
 }
 
+// The example file of the README is accepted and holds the shipped values.
+TEST(CitationSettings, ExampleFileHoldsTheShippedValues) {
+  EXPECT_EQ(readCitationSettings(test::sourcePath("examples/site.toml")), CitationSettings{});
+}
+
 TEST(CitationSettings, RefusedWithFileLineAndKey) {
   const struct {
     const char* text;
