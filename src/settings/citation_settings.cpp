@@ -139,6 +139,26 @@ class Checker {
 
 CitationSettings parseCitationSettings(std::string_view text, std::string_view fileName) {
   const Checker checker(fileName);
+  // Every value must be ASCII, and so must the file: the TOML parser meets
+  // undefined behaviour on some non-ASCII characters (toml++ 3.3), so none
+  // reaches it.
+  toml::source_position position{1, 1};
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte > 0x7E) {
+      char shown[8];
+      std::snprintf(shown, sizeof shown, "0x%02X", byte);
+      checker.refuse({position, position, nullptr},
+                     "column " + std::to_string(position.column) + ": byte " + shown +
+                         " is not ASCII text (a settings file is printable ASCII)");
+    }
+    if (c == '\n') {
+      ++position.line;
+      position.column = 1;
+    } else {
+      ++position.column;
+    }
+  }
   toml::table root;
   try {
     root = toml::parse(text, fileName);

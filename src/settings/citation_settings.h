@@ -8,9 +8,10 @@
 //
 // Every key is optional and keeps the shipped value when it is not set. The
 // legacy pages copy the values as they are and declare windows-1251, so a
-// value must be printable ASCII without the markup characters < > & and ".
-// Anything else (an unknown table or key, a value that is not a string, a
-// character outside that set, a file that is not TOML) is refused.
+// value must be printable ASCII without the markup characters < > & and ",
+// and the file itself is printable ASCII (with tabs and line ends). Anything
+// else (an unknown table or key, a value that is not a string, a character
+// outside that set, a file that is not TOML) is refused.
 
 #include <filesystem>
 #include <stdexcept>

@@ -78,6 +78,13 @@ TEST(CitationSettings, RefusedWithFileLineAndKey) {
       {"[database]\nauthor = \"a\\tb\"\n",
        "s.toml:2: key 'database.author': byte 0x09 at position 2 is not printable ASCII "
        "(the pages declare windows-1251 and copy values as they are)"},
+      // The file is ASCII: U+FE7F led the TOML parser into undefined behaviour.
+      {"\xEF\xB9\xBFitle = 1\n",
+       "s.toml:1: column 1: byte 0xEF is not ASCII text (a settings file is printable ASCII)"},
+      {"[database]\n# caf\xC3\xA9\n",
+       "s.toml:2: column 6: byte 0xC3 is not ASCII text (a settings file is printable ASCII)"},
+      {"[database]\x01\n",
+       "s.toml:1: column 11: byte 0x01 is not ASCII text (a settings file is printable ASCII)"},
       {"[database]\nauthor = \"a\"\nauthor = \"b\"\n", "s.toml:3: not a valid TOML file: ..."},
       {"[rhf_1993\n", "s.toml:1: not a valid TOML file: ..."},
   };
