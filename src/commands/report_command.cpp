@@ -161,6 +161,9 @@ int reportEntry(const ReportOptions& options, const AtomSelection* selection,
     const std::unique_ptr<TextFile> again = openLibrary(options.library, "report");
     if (!again) return kExitFiles;
     chosen.name = scanForEntry(*again, chosen.entry.headerLine, 0).name;
+    // The scan meets every header the search meets; should it not, the entry
+    // is named on its own.
+    if (chosen.name.empty()) chosen.name = EntryNamer().next(*chosen.entry.wf);
   } else {
     NamedEntry named = scanForEntry(library, -1, options.entry);
     if (!named.entry) {
