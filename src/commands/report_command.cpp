@@ -18,6 +18,7 @@
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "library/selection.h"
+#include "parallel/work_pool.h"
 #include "records/free_form.h"
 #include "records/free_form_failure.h"
 #include "site/atomic_file.h"
@@ -117,7 +118,8 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
                  const CitationSettings& citations) {
   std::unique_ptr<Evaluation> results;
   try {
-    results = evaluateEntry(*chosen.entry.wf, nullptr);
+    WorkPool pool(defaultJobCount());
+    results = evaluateEntry(*chosen.entry.wf, &pool);
   } catch (const FatalError& error) {
     return entryFault(options,
                       EntryFault{error.number(), chosen.entry.headerLine, 0, error.cause(), true});

@@ -35,10 +35,11 @@ constexpr EntryOutput kOutputs[] = {
 std::span<const EntryOutput> entryOutputs() { return kOutputs; }
 
 std::unique_ptr<Evaluation> evaluateEntry(const WaveFunction& wf, WorkPool* pool) {
-  (void)pool;  // the evaluation runs on the caller's thread
   auto results = std::make_unique<Evaluation>();
   SilentDiagnostics diagnostics;
-  evaluateWaveFunction(wf, *results, diagnostics);
+  EvaluationResources resources;
+  resources.pool = pool;
+  evaluateWaveFunction(wf, *results, diagnostics, resources);
   return results;
 }
 

@@ -41,7 +41,8 @@ std::span<const EntryOutput> entryOutputs();
 
 // Evaluates a loaded entry as the run does (its factorial messages are not
 // shown); throws FatalError when the run would stop, e.g. for a zero base
-// raised to a negative power. `pool` may be null.
+// raised to a negative power. The evaluation shares its larger work out on
+// `pool` (may be null; called from a task of the pool, it nests there).
 std::unique_ptr<Evaluation> evaluateEntry(const WaveFunction& wf, WorkPool* pool);
 
 }  // namespace stotab
