@@ -169,10 +169,14 @@ TEST_F(FileFaultTest, EndlessLineEndsWithAReport) {
 #ifndef STOTAB_SANITIZED_BUILD
 // Under a memory limit, tight or not, a run ends in one of the documented
 // ways: it cannot start at all, it completes, or it gives the fatal report.
-// Some limit between these lets it start and then run out of memory.
+// Some limit between these lets it start and then run out of memory. Limits
+// below the size of the program are left out: there the system cannot map the
+// program at all and ends the exec with SIGSEGV before any of it runs.
 TEST_F(FileFaultTest, MemoryLimitsNeverCrashTheRun) {
   int outOfMemory = 0;
-  for (long limit = 2048; limit <= 64 * 1024; limit += 512) {
+  const long programKiB = static_cast<long>(fs::file_size(STOTAB_EXE) / 1024);
+  for (long limit = std::max(2048L, (programKiB / 512 + 1) * 512); limit <= 64 * 1024;
+       limit += 512) {
     SCOPED_TRACE(limit);
     test::RunOptions options;
     options.memoryLimitKiB = limit;
