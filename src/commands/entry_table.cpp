@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "props_output/aligned_table.h"
 #include "reports/labels.h"
 
 namespace stotab {
@@ -25,23 +26,21 @@ std::string chargeText(double zz) {
   return text;
 }
 
-enum class Align { Left, Right };
-
 struct Column {
   const char* title;
   Align align;
 };
 
-constexpr std::array<Column, 10> kColumns = {{{"line", Align::Right},
-                                              {"nei", Align::Right},
-                                              {"zz", Align::Right},
-                                              {"key", Align::Right},
-                                              {"Nspin", Align::Right},
-                                              {"Ltot", Align::Right},
-                                              {"ion", Align::Left},
-                                              {"orbitals", Align::Right},
-                                              {"terms", Align::Right},
-                                              {"configuration", Align::Left}}};
+constexpr std::array<Column, 10> kColumns = {{{"line", Align::kRight},
+                                              {"nei", Align::kRight},
+                                              {"zz", Align::kRight},
+                                              {"key", Align::kRight},
+                                              {"Nspin", Align::kRight},
+                                              {"Ltot", Align::kRight},
+                                              {"ion", Align::kLeft},
+                                              {"orbitals", Align::kRight},
+                                              {"terms", Align::kRight},
+                                              {"configuration", Align::kLeft}}};
 
 using Cells = std::array<std::string, kColumns.size()>;
 
@@ -100,30 +99,19 @@ std::string faultLine(std::string_view library, const EntryFault& fault) {
 }
 
 std::string entryRowsTable(const std::vector<EntryRow>& rows) {
-  std::vector<Cells> table;
-  Cells titles;
-  for (std::size_t c = 0; c < kColumns.size(); ++c) titles[c] = kColumns[c].title;
+  std::vector<TableRow> table;
+  TableRow titles;
+  std::vector<Align> aligns;
+  for (const Column& column : kColumns) {
+    titles.emplace_back(column.title);
+    aligns.push_back(column.align);
+  }
   table.push_back(titles);
-  for (const EntryRow& row : rows) table.push_back(cellsOf(row));
-
-  std::array<std::size_t, kColumns.size()> widths{};
-  for (const Cells& cells : table) {
-    for (std::size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], cells[c].size());
+  for (const EntryRow& row : rows) {
+    const Cells cells = cellsOf(row);
+    table.emplace_back(cells.begin(), cells.end());
   }
-  std::string text;
-  for (const Cells& cells : table) {
-    std::string line;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      if (c > 0) line += "  ";
-      const std::string padding(widths[c] - cells[c].size(), ' ');
-      // The last column is not padded, so no line ends in blanks.
-      if (kColumns[c].align == Align::Right) line += padding;
-      line += cells[c];
-      if (kColumns[c].align == Align::Left && c + 1 < cells.size()) line += padding;
-    }
-    text += line + "\n";
-  }
-  return text;
+  return alignedTable(aligns, table);
 }
 
 nlohmann::ordered_json entryRowsJson(const std::vector<EntryRow>& rows) {

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "commands/command.h"
+#include "commands/entry_choice.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
 #include "commands/settings_option.h"
@@ -19,8 +20,6 @@
 #include "library/library_scan.h"
 #include "library/selection.h"
 #include "parallel/work_pool.h"
-#include "records/free_form.h"
-#include "records/free_form_failure.h"
 #include "site/atomic_file.h"
 #include "site/entry_names.h"
 #include "site/entry_outputs.h"
@@ -68,49 +67,12 @@ int entryFault(const ReportOptions& options, const EntryFault& fault) {
   return kExitEntryFault;
 }
 
-// The three values of --select, read as stotab.inp is read.
-std::optional<AtomSelection> parseSelection(const std::string& text, std::string& problem) {
-  AtomSelection selection;
-  TextLines lines(text, "--select");
-  const ValueRef values[] = {selection.nei, selection.zz, selection.key};
-  ReadDetail detail;
-  const int status = readValuesWithStatus(lines, values, detail);
-  if (status == 0) return selection;
-  problem = status == kStatusEndOfFile ? "needs three values: NEI ZZ KEY"
-                                       : readFailure(lines, status, detail.value).cause();
-  return std::nullopt;
-}
-
 // The entry to report, loaded, with its site name and its selection.
 struct ChosenEntry {
   LibraryEntry entry;
   std::string name;
   AtomSelection selection;
 };
-
-// The site's names of the library's entries up to the one whose header is on
-// `headerLine` (or the `count`-th one): the scan the site makes.
-struct NamedEntry {
-  std::optional<LibraryEntry> entry;  // the entry asked for, when there is one
-  std::string name;
-  std::int64_t entries = 0;  // entries scanned
-};
-
-NamedEntry scanForEntry(LineSource& library, std::int64_t headerLine, std::int64_t count) {
-  NamedEntry found;
-  EntryNamer namer;
-  LibraryScanner scanner(library);
-  while (std::optional<LibraryEntry> entry = scanner.next()) {
-    ++found.entries;
-    const std::string name = entry->headerRead ? namer.next(*entry->wf) : std::string();
-    if (entry->headerLine == headerLine || found.entries == count) {
-      found.name = name;
-      found.entry = std::move(entry);
-      return found;
-    }
-  }
-  return found;
-}
 
 // Writes every output of the entry into the folder, then names them on
 // standard output.

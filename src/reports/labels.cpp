@@ -20,13 +20,16 @@ std::string ionLabel(const WaveFunction& wf) {
   return label;
 }
 
+std::string orbitalLabel(const WfTable& table) {
+  return std::to_string(principalOf(table.nl)) + std::string(tableShellLetter(angularOf(table.nl)));
+}
+
 std::string configurationText(const WaveFunction& wf) {
   std::string text;
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const WfTable& table = wf.tables[i];
     if (i > 0) text += ' ';
-    text += std::to_string(principalOf(table.nl));
-    text += tableShellLetter(angularOf(table.nl));
+    text += orbitalLabel(table);
     text += std::to_string(table.occupation);
   }
   return text;

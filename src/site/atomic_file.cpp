@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace stotab {
 
@@ -33,25 +34,45 @@ std::filesystem::path temporaryName(const std::filesystem::path& file) {
 
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-  const std::filesystem::path temporary = temporaryName(file);
-  std::FILE* stream = std::fopen(temporary.c_str(), "wb");
-  if (stream == nullptr) fail(file, std::strerror(errno));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
-                       std::fflush(stream) == 0;
-  const int writeError = errno;
+AtomicFile::AtomicFile(const std::filesystem::path& file) : file_(file), temporary_(temporaryName(file)) {
+  stream_ = std::fopen(temporary_.c_str(), "wb");
+  if (stream_ == nullptr) fail(file_, std::strerror(errno));
+}
+
+AtomicFile::~AtomicFile() {
+  if (stream_ == nullptr) return;
+  std::fclose(stream_);
+  std::error_code ignored;
+  std::filesystem::remove(temporary_, ignored);
+}
+
+void AtomicFile::write(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) fail(file_, std::strerror(errno));
+}
+
+void AtomicFile::commit() {
+  const bool flushed = std::fflush(stream_) == 0;
+  const int flushError = errno;
+  std::FILE* stream = std::exchange(stream_, nullptr);
   const bool closed = std::fclose(stream) == 0;
   std::error_code ignored;
-  if (!written || !closed) {
-    std::filesystem::remove(temporary, ignored);
-    fail(file, std::strerror(written ? errno : writeError));
+  if (!flushed || !closed) {
+    const int error = flushed ? errno : flushError;
+    std::filesystem::remove(temporary_, ignored);
+    fail(file_, std::strerror(error));
   }
   std::error_code error;
-  std::filesystem::rename(temporary, file, error);
+  std::filesystem::rename(temporary_, file_, error);
   if (error) {
-    std::filesystem::remove(temporary, ignored);
-    fail(file, error.message());
+    std::filesystem::remove(temporary_, ignored);
+    fail(file_, error.message());
   }
+}
+
+void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+  AtomicFile atomic(file);
+  atomic.write(bytes);
+  atomic.commit();
 }
 
 void createFolder(const std::filesystem::path& folder) {

@@ -3,6 +3,7 @@
 // target's folder, then renamed over the target. An interrupted or failed
 // write never leaves a cut-short file under the target's name.
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -13,6 +14,26 @@ namespace stotab {
 class OutputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A file written piece by piece under a temporary name in the target's
+// folder, and renamed over the target by commit(). Destroyed uncommitted (a
+// failure, an exception on the way), it removes the temporary file and leaves
+// the target as it was. Every member throws OutputError.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::filesystem::path& file);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  void write(std::string_view bytes);
+  void commit();
+
+ private:
+  std::filesystem::path file_;
+  std::filesystem::path temporary_;
+  std::FILE* stream_ = nullptr;
 };
 
 // Writes `bytes` to `file`, replacing what it held. Throws OutputError.

@@ -1,0 +1,108 @@
+#include "props_output/props_csv.h"
+
+#include <set>
+
+#include "props_output/grid_sections.h"
+#include "props_output/number_text.h"
+
+namespace stotab {
+
+namespace {
+
+// The sections' columns, side by side on their one grid.
+struct CsvTable {
+  std::string_view variable;
+  std::span<const double> points;
+  std::vector<GridColumn> columns;
+};
+
+CsvTable csvTable(const PropsEntry& entry, const PropsContent& content, bool totalsOnly) {
+  CsvTable table;
+  for (const GridSection& section : gridSections(*entry.properties, content)) {
+    table.variable = section.variable;
+    table.points = section.points;
+    for (const GridColumn& column : section.columns) {
+      if (!totalsOnly || column.orbital < 0) table.columns.push_back(column);
+    }
+  }
+  return table;
+}
+
+std::string headerRow(const PropsEntry& entry, const CsvTable& table, std::string lead) {
+  std::string row = std::move(lead);
+  row += table.variable;
+  for (const GridColumn& column : table.columns) row += "," + columnHeading(*entry.wf, column);
+  return row + "\n";
+}
+
+std::string rows(const CsvTable& table, const std::string& lead) {
+  std::string text;
+  for (std::size_t i = 0; i < table.points.size(); ++i) {
+    text += lead;
+    appendNumber(text, table.points[i]);
+    for (const GridColumn& column : table.columns) {
+      text += ',';
+      appendNumber(text, column.values[i]);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+constexpr PropsSection kGridSections[] = {PropsSection::kDensity, PropsSection::kOrbitals, PropsSection::kMomentum,
+                                          PropsSection::kCompton, PropsSection::kFormFactor};
+
+GridKind gridOf(PropsSection section) {
+  switch (section) {
+    case PropsSection::kMomentum:
+    case PropsSection::kCompton: return GridKind::kP;
+    case PropsSection::kFormFactor: return GridKind::kS;
+    default: return GridKind::kR;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> propsCsvProblem(const PropsContent& content, bool everyEntry) {
+  for (PropsSection section : {PropsSection::kMoments, PropsSection::kBasis, PropsSection::kReport}) {
+    if (content.has(section)) {
+      return std::string(kPropsSectionNames[static_cast<std::size_t>(section)]) +
+             " is not on a grid: use --format json or table";
+    }
+  }
+  std::set<GridKind> grids;
+  for (PropsSection section : kGridSections) {
+    if (content.has(section)) grids.insert(gridOf(section));
+  }
+  if (grids.size() > 1) {
+    return std::string("a CSV holds one grid: density and orbitals (r), momentum and compton (p), "
+                       "or formfactor (s or q)");
+  }
+  if (grids.empty()) return std::string("nothing on a grid to write");
+  if (everyEntry) {
+    PropsContent totals = content;
+    totals.sections[static_cast<std::size_t>(PropsSection::kOrbitals)] = false;
+    if (totals.sections == PropsContent{}.sections) {
+      return std::string("orbitals has per-orbital columns only: a CSV of every entry holds the totals");
+    }
+  }
+  return std::nullopt;
+}
+
+std::string propsCsv(const PropsEntry& entry, const PropsContent& content) {
+  const CsvTable table = csvTable(entry, content, false);
+  return headerRow(entry, table, "") + rows(table, "");
+}
+
+std::string propsCsvEveryEntryHeader(const PropsEntry& first, const PropsContent& content) {
+  return headerRow(first, csvTable(first, content, true), "entry,nei,zz,key,");
+}
+
+std::string propsCsvEveryEntryRows(const PropsEntry& entry, const PropsContent& content) {
+  std::string lead = std::to_string(entry.number) + "," + std::to_string(entry.header.nei) + ",";
+  appendNumber(lead, entry.header.zz);
+  lead += "," + std::to_string(entry.header.key) + ",";
+  return rows(csvTable(entry, content, true), lead);
+}
+
+}  // namespace stotab

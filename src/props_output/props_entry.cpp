@@ -1,0 +1,39 @@
+#include "props_output/props_entry.h"
+
+#include <algorithm>
+
+#include "reports/labels.h"
+
+namespace stotab {
+
+PropsContent PropsContent::all() {
+  PropsContent content;
+  content.sections.fill(true);
+  return content;
+}
+
+std::optional<PropsSection> propsSectionNamed(std::string_view name) {
+  const auto found = std::find(kPropsSectionNames.begin(), kPropsSectionNames.end(), name);
+  if (found == kPropsSectionNames.end()) return std::nullopt;
+  return static_cast<PropsSection>(found - kPropsSectionNames.begin());
+}
+
+PropertyRequest propertyRequestFor(const PropsContent& content) {
+  PropertyRequest request;
+  request.expectations = content.has(PropsSection::kMoments);
+  request.density = content.has(PropsSection::kDensity) || content.has(PropsSection::kOrbitals);
+  request.momentum = content.has(PropsSection::kMomentum);
+  request.compton = content.has(PropsSection::kCompton);
+  request.formFactor = content.has(PropsSection::kFormFactor);
+  return request;
+}
+
+std::string orbitalColumnLabel(const WaveFunction& wf, int orbital) {
+  const std::string label = orbitalLabel(wf.tables[orbital]);
+  for (int earlier = 0; earlier < orbital; ++earlier) {
+    if (orbitalLabel(wf.tables[earlier]) == label) return label + "_" + std::to_string(orbital + 1);
+  }
+  return label;
+}
+
+}  // namespace stotab

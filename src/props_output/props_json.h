@@ -1,0 +1,35 @@
+#pragma once
+// The JSON of entries' properties (nlohmann-json), schema docs/props.schema.json:
+//
+//   {"schema_version": 1, "library": "...", "entries": [ENTRY, ...]}
+//
+// Each ENTRY carries the entry's place and header, its orbitals and terms as
+// loaded (the doubles as read), the report's quantities (null when the
+// evaluation stops) and the property sections asked for. Numbers are written
+// so that they read back to the same double; a value that is not finite (NaN,
+// an infinity) is null. Bytes of the library that are not UTF-8 are replaced.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "props_output/props_entry.h"
+
+namespace stotab {
+
+inline constexpr int kPropsSchemaVersion = 1;
+
+nlohmann::ordered_json propsEntryJson(const PropsEntry& entry, const PropsContent& content);
+
+// The document in pieces, so that a long library is written entry by entry:
+// the start, each entry's text (`first` for the first one), then the end.
+// Together they are the document as one dump with an indent of 2.
+std::string propsJsonStart(std::string_view library);
+std::string propsJsonEntryText(const PropsEntry& entry, const PropsContent& content, bool first);
+std::string propsJsonEnd(bool anyEntries);
+
+// The whole document of one entry.
+std::string propsJsonDocument(std::string_view library, const PropsEntry& entry, const PropsContent& content);
+
+}  // namespace stotab

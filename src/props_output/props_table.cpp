@@ -1,0 +1,131 @@
+#include "props_output/props_table.h"
+
+#include <array>
+
+#include "props_output/aligned_table.h"
+#include "props_output/grid_sections.h"
+#include "props_output/number_text.h"
+#include "reports/labels.h"
+#include "reports/report_parts.h"
+
+namespace stotab {
+
+namespace {
+
+std::vector<Align> alignsFor(std::size_t textColumns, std::size_t columns) {
+  std::vector<Align> aligns(columns, Align::kRight);
+  for (std::size_t c = 0; c < textColumns && c < columns; ++c) aligns[c] = Align::kLeft;
+  return aligns;
+}
+
+std::string section(std::string_view title, const std::string& table) {
+  return "\n" + std::string(title) + "\n" + table;
+}
+
+std::string titleLine(const PropsEntry& entry) {
+  const WaveFunction& wf = *entry.wf;
+  std::string line = "entry " + std::to_string(entry.number) + " (line " + std::to_string(entry.line) + "): " +
+                     ionLabel(wf) + "  nei " + std::to_string(entry.header.nei) + "  zz ";
+  appendNumber(line, entry.header.zz);
+  line += "  key " + std::to_string(entry.header.key) + "  " + configurationText(wf) + "\n";
+  return line;
+}
+
+std::string basisTable(const PropsEntry& entry) {
+  const WaveFunction& wf = *entry.wf;
+  std::vector<TableRow> rows = {{"orbital", "occupation", "energy", "core", "term", "nl", "C", "alpha"}};
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    const WfTable& table = wf.tables[i];
+    TableRow head = {orbitalColumnLabel(wf, i), std::to_string(table.occupation), numberText(table.energy),
+                     entry.properties->orbitals[i].core ? "core" : "valence"};
+    if (termCount(table) == 0) rows.push_back(head);
+    for (int t = 0; t < termCount(table); ++t) {
+      TableRow row = t == 0 ? head : TableRow{"", "", "", ""};
+      const StoTerm& term = table.terms[t];
+      row.insert(row.end(), {std::to_string(t + 1), std::to_string(term.nl), numberText(term.C), numberText(term.alpha)});
+      rows.push_back(std::move(row));
+    }
+  }
+  std::vector<Align> aligns = alignsFor(1, 8);
+  aligns[3] = Align::kLeft;
+  return alignedTable(aligns, rows);
+}
+
+std::string reportTable(const PropsEntry& entry) {
+  if (entry.evaluation == nullptr) return "the evaluation stops: " + entry.evaluationProblem + "\n";
+  const WaveFunction& wf = *entry.wf;
+  const Evaluation& results = *entry.evaluation;
+  std::vector<TableRow> rows = {{"orbital", "norm", "<r^-2>", "<r^-1>", "<r>", "<r^2>", "kinetic", "nuclear"}};
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    const RadialMoments& m = results.moments[i];
+    rows.push_back({orbitalColumnLabel(wf, i), numberText(m.norm), numberText(m.meanInvR2), numberText(m.meanInvR),
+                    numberText(m.meanR), numberText(m.meanR2), numberText(m.kinetic), numberText(m.nuclearAttraction)});
+  }
+  std::string text = alignedTable(alignsFor(1, 8), rows);
+  const EnergySummary& e = results.energy;
+  text += "\n" + alignedTable(alignsFor(1, 2), {{"total energy", numberText(e.totalEnergy)},
+                                                {"kinetic energy", numberText(e.kineticEnergy)},
+                                                {"potential energy", numberText(e.potentialEnergy)},
+                                                {"virial ratio", numberText(e.virialRatio)}});
+  std::vector<TableRow> overlaps = {{"overlap", "", "value"}};
+  forEachEqualLPair(wf, [&](int k, int i) {
+    overlaps.push_back({orbitalColumnLabel(wf, k), orbitalColumnLabel(wf, i), numberText(results.overlap[k][i])});
+  });
+  if (overlaps.size() > 1) text += "\n" + alignedTable(alignsFor(2, 3), overlaps);
+  return text;
+}
+
+std::string momentsTable(const PropsEntry& entry) {
+  const WaveFunction& wf = *entry.wf;
+  const Properties& properties = *entry.properties;
+  TableRow headings = {"orbital"};
+  for (int k = kMinRPower; k <= kMaxRPower; ++k) headings.push_back("<r^" + std::to_string(k) + ">");
+  for (int k = kMinPPower; k <= kMaxPPower; ++k) headings.push_back("<p^" + std::to_string(k) + ">");
+  headings.push_back("rho(0)");
+  headings.push_back("cusp ratio");
+  std::vector<TableRow> rows = {headings};
+  const auto row = [](std::string name, const RExpectations& r, const PExpectations& p, double rho0,
+                      const std::optional<double>& cusp) {
+    TableRow cells = {std::move(name)};
+    for (double value : r) cells.push_back(numberText(value));
+    for (double value : p) cells.push_back(numberText(value));
+    cells.push_back(numberText(rho0));
+    cells.push_back(cusp ? numberText(*cusp) : "-");
+    return cells;
+  };
+  for (std::size_t i = 0; i < properties.orbitals.size(); ++i) {
+    const OrbitalProperties& o = properties.orbitals[i];
+    rows.push_back(row(orbitalColumnLabel(wf, static_cast<int>(i)), o.meanRPower, o.meanPPower, o.densityAtNucleus,
+                       o.cuspRatio));
+  }
+  rows.push_back(row("total", properties.meanRPower, properties.meanPPower, properties.densityAtNucleus,
+                     properties.cuspRatio));
+  return alignedTable(alignsFor(1, headings.size()), rows);
+}
+
+std::string gridTable(const PropsEntry& entry, const GridSection& grid) {
+  TableRow headings = {std::string(grid.variable)};
+  for (const GridColumn& column : grid.columns) headings.push_back(columnHeading(*entry.wf, column));
+  std::vector<TableRow> rows = {headings};
+  for (std::size_t i = 0; i < grid.points.size(); ++i) {
+    TableRow row = {numberText(grid.points[i])};
+    for (const GridColumn& column : grid.columns) row.push_back(numberText(column.values[i]));
+    rows.push_back(std::move(row));
+  }
+  return alignedTable(std::vector<Align>(headings.size(), Align::kRight), rows);
+}
+
+}  // namespace
+
+std::string propsTable(const PropsEntry& entry, const PropsContent& content) {
+  std::string text = titleLine(entry);
+  if (content.has(PropsSection::kBasis)) text += section("basis", basisTable(entry));
+  if (content.has(PropsSection::kReport)) text += section("report", reportTable(entry));
+  if (content.has(PropsSection::kMoments)) text += section("moments", momentsTable(entry));
+  for (const GridSection& grid : gridSections(*entry.properties, content)) {
+    text += section(kPropsSectionNames[static_cast<std::size_t>(grid.section)], gridTable(entry, grid));
+  }
+  return text;
+}
+
+}  // namespace stotab
