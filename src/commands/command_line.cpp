@@ -8,6 +8,7 @@
 
 #include "commands/command.h"
 #include "commands/list_command.h"
+#include "commands/props_command.h"
 #include "commands/report_command.h"
 #include "commands/site_command.h"
 #include "driver/run.h"
@@ -99,6 +100,7 @@ int runCommandLine(int argc, char** argv) {
   addListCommand(app, chosen);
   addReportCommand(app, chosen);
   addSiteCommand(app, chosen);
+  addPropsCommand(app, chosen);
   for (CLI::App* command : app.get_subcommands({})) {
     command->set_help_flag("-h,--help", "show this help and an example");
   }

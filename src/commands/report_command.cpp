@@ -72,6 +72,7 @@ struct ChosenEntry {
   LibraryEntry entry;
   std::string name;
   AtomSelection selection;
+  std::int64_t number = 0;  // from 1 in file order
 };
 
 // Writes every output of the entry into the folder, then names them on
@@ -86,12 +87,14 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
     return entryFault(options,
                       EntryFault{error.number(), chosen.entry.headerLine, 0, error.cause(), true});
   }
-  const EvaluatedEntry evaluated{*chosen.entry.wf, *results, chosen.selection, chosen.entry.nsum,
-                                 citations};
+  const EvaluatedEntry evaluated{*chosen.entry.wf, *results,          chosen.selection,
+                                 chosen.entry.nsum, citations,         options.library,
+                                 chosen.number,    chosen.entry.headerLine, chosen.entry.header};
   std::vector<std::filesystem::path> written;
   try {
     createFolder(options.outDir);
     for (const EntryOutput& output : entryOutputs()) {
+      if (output.siteOnly) continue;
       const auto file = std::filesystem::path(options.outDir) / (chosen.name + std::string(output.suffix));
       writeFileAtomically(file, output.render(evaluated));
       written.push_back(file);
@@ -124,7 +127,9 @@ int reportEntry(const ReportOptions& options, const AtomSelection* selection,
     chosen.selection = *selection;
     const std::unique_ptr<TextFile> again = openLibrary(options.library, "report");
     if (!again) return kExitFiles;
-    chosen.name = scanForEntry(*again, chosen.entry.headerLine, 0).name;
+    const NamedEntry named = scanForEntry(*again, chosen.entry.headerLine, 0);
+    chosen.name = named.name;
+    if (named.entry) chosen.number = named.entries;
     // The scan meets every header the search meets; should it not, the entry
     // is named on its own.
     if (chosen.name.empty()) chosen.name = EntryNamer().next(*chosen.entry.wf);
@@ -139,6 +144,7 @@ int reportEntry(const ReportOptions& options, const AtomSelection* selection,
     chosen.selection = selectionOf(named.entry->header);
     chosen.entry = std::move(*named.entry);
     chosen.name = std::move(named.name);
+    chosen.number = named.entries;
   }
   return writeOutputs(options, chosen, citations);
 }

@@ -25,6 +25,9 @@ PropertyRequest propertyRequestFor(const PropsContent& content) {
   request.momentum = content.has(PropsSection::kMomentum);
   request.compton = content.has(PropsSection::kCompton);
   request.formFactor = content.has(PropsSection::kFormFactor);
+  request.rGrid = makeGrid(kDefaultRadialGrid);
+  request.pGrid = makeGrid(kDefaultMomentumGrid);
+  request.sGrid = makeGrid(kDefaultScatteringGrid);
   return request;
 }
 

@@ -44,7 +44,7 @@ struct PropsContent {
 // The section of a name of kPropsSectionNames; none for another text.
 std::optional<PropsSection> propsSectionNamed(std::string_view name);
 
-// What `content` asks computeProperties for.
+// What `content` asks computeProperties for, on the default grids.
 PropertyRequest propertyRequestFor(const PropsContent& content);
 
 struct PropsEntry {

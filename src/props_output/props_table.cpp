@@ -75,31 +75,33 @@ std::string reportTable(const PropsEntry& entry) {
   return text;
 }
 
+// One row per quantity, one column per orbital and the total.
 std::string momentsTable(const PropsEntry& entry) {
   const WaveFunction& wf = *entry.wf;
   const Properties& properties = *entry.properties;
-  TableRow headings = {"orbital"};
-  for (int k = kMinRPower; k <= kMaxRPower; ++k) headings.push_back("<r^" + std::to_string(k) + ">");
-  for (int k = kMinPPower; k <= kMaxPPower; ++k) headings.push_back("<p^" + std::to_string(k) + ">");
-  headings.push_back("rho(0)");
-  headings.push_back("cusp ratio");
+  const std::size_t count = properties.orbitals.size();
+  TableRow headings = {"quantity"};
+  for (std::size_t i = 0; i < count; ++i) headings.push_back(orbitalColumnLabel(wf, static_cast<int>(i)));
+  headings.push_back("total");
   std::vector<TableRow> rows = {headings};
-  const auto row = [](std::string name, const RExpectations& r, const PExpectations& p, double rho0,
-                      const std::optional<double>& cusp) {
+  const auto row = [&](std::string name, auto orbitalValue, const std::string& total) {
     TableRow cells = {std::move(name)};
-    for (double value : r) cells.push_back(numberText(value));
-    for (double value : p) cells.push_back(numberText(value));
-    cells.push_back(numberText(rho0));
-    cells.push_back(cusp ? numberText(*cusp) : "-");
-    return cells;
+    for (const OrbitalProperties& o : properties.orbitals) cells.push_back(orbitalValue(o));
+    cells.push_back(total);
+    rows.push_back(std::move(cells));
   };
-  for (std::size_t i = 0; i < properties.orbitals.size(); ++i) {
-    const OrbitalProperties& o = properties.orbitals[i];
-    rows.push_back(row(orbitalColumnLabel(wf, static_cast<int>(i)), o.meanRPower, o.meanPPower, o.densityAtNucleus,
-                       o.cuspRatio));
+  for (int k = kMinRPower; k <= kMaxRPower; ++k) {
+    row("<r^" + std::to_string(k) + ">", [&](const OrbitalProperties& o) { return numberText(meanRPower(o.meanRPower, k)); },
+        numberText(meanRPower(properties.meanRPower, k)));
   }
-  rows.push_back(row("total", properties.meanRPower, properties.meanPPower, properties.densityAtNucleus,
-                     properties.cuspRatio));
+  for (int k = kMinPPower; k <= kMaxPPower; ++k) {
+    row("<p^" + std::to_string(k) + ">", [&](const OrbitalProperties& o) { return numberText(meanPPower(o.meanPPower, k)); },
+        numberText(meanPPower(properties.meanPPower, k)));
+  }
+  row("rho(0)", [](const OrbitalProperties& o) { return numberText(o.densityAtNucleus); },
+      numberText(properties.densityAtNucleus));
+  row("cusp ratio", [](const OrbitalProperties& o) { return o.cuspRatio ? numberText(*o.cuspRatio) : std::string("-"); },
+      numberText(properties.cuspRatio));
   return alignedTable(alignsFor(1, headings.size()), rows);
 }
 

@@ -2,6 +2,8 @@
 
 #include "library/load_messages.h"
 #include "numerics/silent_diagnostics.h"
+#include "plots/radial_plot.h"
+#include "props_output/props_json.h"
 #include "records/memory_target.h"
 #include "reports/reports.h"
 
@@ -25,9 +27,23 @@ std::string renderTextReport(const EvaluatedEntry& entry) {
   return report.take();
 }
 
+std::string renderJson(const EvaluatedEntry& entry) {
+  const PropsContent content = PropsContent::all();
+  const Properties properties = computeProperties(entry.wf, propertyRequestFor(content));
+  const PropsEntry props{entry.number, entry.headerLine, entry.header, entry.selection,
+                         &entry.wf,    &entry.results,   {},           &properties};
+  return propsJsonDocument(entry.library, props, content);
+}
+
+std::string renderDensityPlot(const EvaluatedEntry& entry) {
+  return radialPlotSvg(radialDistributionPlot(entry.wf));
+}
+
 constexpr EntryOutput kOutputs[] = {
-    {".htm", "page", renderPage},
-    {".out", "report", renderTextReport},
+    {".htm", "page", renderPage, false},
+    {".out", "report", renderTextReport, false},
+    {".json", "JSON", renderJson, true},
+    {"-density.svg", "density", renderDensityPlot, true},
 };
 
 }  // namespace

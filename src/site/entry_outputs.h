@@ -2,8 +2,11 @@
 // The files written for one library entry, beside each other in one folder:
 // NAME.htm, the page, and NAME.out, the text report, each with the bytes that
 // the run in the working directory writes to "stotab.htm" and "stotab.out"
-// for the entry's selection. Further outputs are added to entryOutputs(); the
-// site writes each of them for every entry and links it from the index row.
+// for the entry's selection; on the site also NAME.json, the JSON of
+// `stotab props` for the entry with its defaults, and NAME-density.svg, the
+// plot of its radial distribution by shell. Further outputs are added to
+// entryOutputs(); the site writes each of them for every entry and links it
+// from the index row.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/entry_match.h"
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "reports/citations.h"
@@ -28,12 +32,20 @@ struct EvaluatedEntry {
   AtomSelection selection;
   std::int32_t nsum = 0;
   const CitationSettings& citations;
+  // Where the entry stands: the library as named to the command, the entry's
+  // number from 1 in file order, the line of its header and the header as read.
+  std::string_view library;
+  std::int64_t number = 0;
+  std::int64_t headerLine = 0;
+  EntryHeader header;
 };
 
 struct EntryOutput {
   std::string_view suffix;    // after the entry's name: ".htm"
   std::string_view linkText;  // the link in the entry's index row: "page"
   std::string (*render)(const EvaluatedEntry& entry);
+  // Only the site writes it (not `stotab report`).
+  bool siteOnly = false;
 };
 
 // Every output of an entry, in the order of the links of its index row.

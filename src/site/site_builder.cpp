@@ -56,7 +56,7 @@ struct SiteEntry {
 };
 
 // Evaluates the entry and writes its files; its fault when it cannot.
-std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order,
+std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, std::string_view library,
                                      const SiteRequest& request) {
   const LibraryEntry& entry = site.entry;
   if (entry.fault) return entry.fault;
@@ -66,8 +66,9 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order,
   } catch (const FatalError& error) {
     return EntryFault{error.number(), entry.headerLine, 0, error.cause(), true};
   }
-  const EvaluatedEntry evaluated{*entry.wf, *results, selectionOf(entry.header), entry.nsum,
-                                 request.citations};
+  const EvaluatedEntry evaluated{*entry.wf,         *results,      selectionOf(entry.header),
+                                 entry.nsum,        request.citations, library,
+                                 static_cast<std::int64_t>(order + 1), entry.headerLine, entry.header};
   const std::filesystem::path folder = request.outDir / kEntryFolder;
   for (const EntryOutput& output : entryOutputs()) {
     writeFileAtomically(folder / (site.name + std::string(output.suffix)),
@@ -95,7 +96,7 @@ SiteSummary buildSite(LineSource& library, const SiteRequest& request) {
   std::vector<std::optional<EntryFault>> faults(entries.size());
   std::atomic<std::size_t> done{0};
   const auto task = [&](std::size_t i) {
-    faults[i] = writeEntry(entries[i], i, request);
+    faults[i] = writeEntry(entries[i], i, library.name(), request);
     entries[i].entry.wf.reset();  // the tables are no longer needed
     if (request.progress) request.progress(++done, entries.size(), entries[i].name);
   };
