@@ -71,4 +71,10 @@ std::string fatalReportText(const FatalError& error);
 // Writes the report to standard error.
 void writeFatalReport(const FatalError& error);
 
+// The report of a run out of memory (kOutOfMemory, "ALLOCATE", "memory", "not
+// enough memory for the run") as fixed text: for a run whose memory is gone
+// before it began, where nothing can be allocated to format one.
+inline constexpr char kOutOfMemoryReport[] =
+    "\r\nrun-time error F1501: ALLOCATE(memory)\r\n- not enough memory for the run\r\n";
+
 }  // namespace stotab

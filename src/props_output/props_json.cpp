@@ -88,8 +88,8 @@ Json momentsJson(const Properties& properties) {
           {"orbitals", std::move(orbitals)}};
 }
 
-// The grid, the totals by name, and "orbitals": each per-orbital quantity as
-// one array per orbital, in orbital order.
+// The grid, the totals by name, and (where the section has them) "orbitals":
+// each per-orbital quantity as one array per orbital, in orbital order.
 Json gridJson(const GridSection& section) {
   Json object;
   if (section.section == PropsSection::kFormFactor) {
@@ -107,7 +107,7 @@ Json gridJson(const GridSection& section) {
       perOrbital[name].push_back(numbers(column.values));
     }
   }
-  object["orbitals"] = std::move(perOrbital);
+  if (!perOrbital.empty()) object["orbitals"] = std::move(perOrbital);
   return object;
 }
 

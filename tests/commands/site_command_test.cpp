@@ -33,12 +33,12 @@ std::set<std::string> namesOf(const std::map<std::string, std::string>& tree) {
   return names;
 }
 
-// The index pages, then NAME.htm and NAME.out in tables/ for each name.
+// The index pages, then NAME.htm, NAME.out, NAME.json and NAME-density.svg
+// in tables/ for each name.
 std::set<std::string> siteFiles(std::initializer_list<std::string> names) {
   std::set<std::string> files = kIndexPages;
   for (const std::string& name : names) {
-    files.insert("tables/" + name + ".htm");
-    files.insert("tables/" + name + ".out");
+    for (const char* suffix : {".htm", ".out", ".json", "-density.svg"}) files.insert("tables/" + name + suffix);
   }
   return files;
 }
@@ -163,10 +163,30 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   for (const std::string& link : linksOf(readFile(dir / "site/hf02-18.htm"))) {
     if (link.starts_with("tables/")) listed.push_back(link);
   }
-  EXPECT_EQ(listed, (std::vector<std::string>{"tables/He-k1.htm", "tables/He-k1.out",
-                                              "tables/He-k1-2.htm", "tables/He-k1-2.out",
-                                              "tables/Li-k2.htm", "tables/Li-k2.out"}));
+  std::vector<std::string> expected;
+  for (const char* name : {"He-k1", "He-k1-2", "Li-k2"}) {
+    for (const char* suffix : {".htm", ".out", ".json", "-density.svg"}) {
+      expected.push_back("tables/" + std::string(name) + suffix);
+    }
+  }
+  EXPECT_EQ(listed, expected);
   EXPECT_EQ(readFile(dir / "site/tables/Li-k2.out"), documentedRun(dir / "broken.src", "3 3.0 2").out);
+}
+
+// NAME.json is what `stotab props` writes for the entry with its defaults;
+// NAME-density.svg is a scalable SVG image of it.
+TEST(SiteCommand, EntryJsonIsThePropsOutputAndThePlotAnSvgImage) {
+  TempDir dir;
+  writeFile(dir / "atoms.src", readFile(kDemoLibrary));
+  ASSERT_EQ(runTool(dir.path(), "site atoms.src site").status, 0);
+  for (const auto& [number, name] : {std::pair{1, "He-k2"}, std::pair{8, "Nb-k2"}}) {
+    SCOPED_TRACE(name);
+    const auto props = runTool(dir.path(), "props atoms.src --entry " + std::to_string(number));
+    ASSERT_EQ(props.status, 0);
+    EXPECT_EQ(readFile(dir / "site/tables" / (std::string(name) + ".json")), props.out);
+    const std::string svg = readFile(dir / "site/tables" / (std::string(name) + "-density.svg"));
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "), std::string::npos);
+  }
 }
 
 TEST(SiteCommand, RefusedConfigWritesNothing) {

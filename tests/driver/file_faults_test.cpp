@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fatal.h"
+
 #include "support/test_support.h"
 
 namespace stotab {
@@ -164,6 +166,14 @@ TEST_F(FileFaultTest, EndlessLineEndsWithAReport) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.err);
   }
+}
+
+// The fixed text written when memory runs out before the run begins is the
+// report the run gives when it runs out of memory later.
+TEST(OutOfMemoryReport, IsTheRunsReport) {
+  EXPECT_EQ(kOutOfMemoryReport, fatalReportText(FatalError(errc::kOutOfMemory, "ALLOCATE", "memory",
+                                                           "not enough memory for the run")));
+  EXPECT_EQ(kOutOfMemoryReport, fatalReport("F1501: ALLOCATE(memory)", "not enough memory for the run"));
 }
 
 #ifndef STOTAB_SANITIZED_BUILD

@@ -70,20 +70,23 @@ TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
                 "<td><sup>2</sup>S</td><td class=\"number\">3</td>"
                 "<td class=\"number\">&ndash;</td><td class=\"number\">&ndash;</td>"
                 "<td><a href=\"tables/Ar--k3.htm\">page</a> "
-                "<a href=\"tables/Ar--k3.out\">report</a></td></tr>",
+                "<a href=\"tables/Ar--k3.out\">report</a> <a href=\"tables/Ar--k3.json\">JSON</a> "
+                "<a href=\"tables/Ar--k3-density.svg\">density</a></td></tr>",
                 "<tr><td class=\"number\">20</td><td>Ca</td><td class=\"number\">0</td>"
                 "<td class=\"number\">20</td><td></td><td><sup>3</sup>L=7</td>"
                 "<td class=\"number\">1</td><td class=\"number\">&ndash;</td>"
                 "<td class=\"number\">-2.00000000</td>"
                 "<td><a href=\"tables/Ca-k1.htm\">page</a> "
-                "<a href=\"tables/Ca-k1.out\">report</a></td></tr>",
+                "<a href=\"tables/Ca-k1.out\">report</a> <a href=\"tables/Ca-k1.json\">JSON</a> "
+                "<a href=\"tables/Ca-k1-density.svg\">density</a></td></tr>",
                 "<tr><td class=\"number\">26</td><td>Fe</td><td class=\"number\">+1</td>"
                 "<td class=\"number\">25</td><td>1s<sup>2</sup> 2s<sup>2</sup> 2p<sup>6</sup> "
                 "3s<sup>2</sup> 3p<sup>6</sup> 3d<sup>6</sup> 4s<sup>1</sup></td>"
                 "<td><sup>6</sup>D</td><td class=\"number\">1</td>"
                 "<td class=\"number\">-1262.44366500</td><td class=\"number\">-1.99999990</td>"
                 "<td><a href=\"tables/Fe+-k1.htm\">page</a> "
-                "<a href=\"tables/Fe+-k1.out\">report</a></td></tr>",
+                "<a href=\"tables/Fe+-k1.out\">report</a> <a href=\"tables/Fe+-k1.json\">JSON</a> "
+                "<a href=\"tables/Fe+-k1-density.svg\">density</a></td></tr>",
             }));
 }
 
