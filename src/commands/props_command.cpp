@@ -98,24 +98,33 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
-int entryFault(const PropsOptions& options, const EntryFault& fault) {
-  std::fprintf(stderr, "%s\n", faultLine(options.library, fault).c_str());
-  return kExitUsage;
+// A request the command refuses, after its message on standard error.
+struct Refusal {
+  int status;
+};
+
+[[noreturn]] void refuse(const std::string& message, int status = kExitUsage) {
+  fail(status, message);
+  throw Refusal{status};
 }
 
-// The request of the options, or the exit status after a message.
-std::optional<Request> readRequest(const PropsOptions& options, int& status) {
+[[noreturn]] void refuseEntry(const PropsOptions& options, const EntryFault& fault) {
+  std::fprintf(stderr, "%s\n", faultLine(options.library, fault).c_str());
+  throw Refusal{kExitUsage};
+}
+
+// The request of the options; a Refusal when it cannot be.
+Request readRequest(const PropsOptions& options) {
   Request request;
   std::string problem;
-  status = kExitUsage;
   request.format = options.format;
   const std::string what = options.what.empty() ? (options.format == "csv" ? "density" : "all") : options.what;
   const std::optional<PropsContent> content = parseWhat(what, problem);
-  if (!content) return fail(kExitUsage, "--what " + what + ": " + problem), std::nullopt;
+  if (!content) refuse("--what " + what + ": " + problem);
   request.content = *content;
   if (options.format == "csv") {
     if (const auto csvProblem = propsCsvProblem(request.content, options.all)) {
-      return fail(kExitUsage, "--format csv --what " + what + ": " + *csvProblem), std::nullopt;
+      refuse("--format csv --what " + what + ": " + *csvProblem);
     }
   }
   request.properties = propertyRequestFor(request.content);
@@ -130,15 +139,14 @@ std::optional<Request> readRequest(const PropsOptions& options, int& status) {
   for (const auto& grid : grids) {
     if (grid.text.empty()) continue;  // the default grid
     const std::optional<GridSpec> spec = parseGrid(grid.text, problem);
-    if (!spec) return fail(kExitUsage, std::string(grid.option) + " " + grid.text + ": " + problem), std::nullopt;
+    if (!spec) refuse(std::string(grid.option) + " " + grid.text + ": " + problem);
     grid.grid = makeGrid(*spec);
   }
   if (!options.qGrid.empty()) request.properties.scatteringVariable = ScatteringVariable::kMomentumTransfer;
   if (!options.core.empty()) {
     request.core = parseCore(options.core, problem);
-    if (!request.core) return fail(kExitUsage, "--core " + options.core + ": " + problem), std::nullopt;
+    if (!request.core) refuse("--core " + options.core + ": " + problem);
   }
-  status = kExitSuccess;
   return request;
 }
 
@@ -149,9 +157,8 @@ struct Chosen {
   AtomSelection selection;
 };
 
-// The entries the options pick, or the exit status after the messages.
-std::optional<std::vector<Chosen>> chooseEntries(const PropsOptions& options, TextFile& library, int& status) {
-  status = kExitUsage;
+// The entries the options pick; a Refusal when the library does not hold them.
+std::vector<Chosen> chooseEntries(const PropsOptions& options, TextFile& library) {
   std::vector<Chosen> chosen;
   if (options.all) {
     std::int64_t number = 0;
@@ -160,42 +167,40 @@ std::optional<std::vector<Chosen>> chooseEntries(const PropsOptions& options, Te
     while (std::optional<LibraryEntry> entry = scanner.next()) {
       ++number;
       if (entry->fault) {
-        entryFault(options, *entry->fault);
+        std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
         faulty = true;
       }
       const AtomSelection selection = selectionOf(entry->header);
       chosen.push_back({std::move(*entry), number, selection});
     }
-    if (faulty) return fail(kExitUsage, "entries that cannot be read: nothing written"), std::nullopt;
+    if (faulty) refuse("entries that cannot be read: nothing written");
   } else if (!options.select.empty()) {
     std::string problem;
     const std::optional<AtomSelection> selection = parseSelection(options.select, problem);
-    if (!selection) return fail(kExitUsage, "--select \"" + options.select + "\": " + problem), std::nullopt;
+    if (!selection) refuse("--select \"" + options.select + "\": " + problem);
     EntrySearch search = findEntry(library, *selection);
     if (!search.entry) {
-      if (search.fault && search.fault->fatalInRun) return entryFault(options, *search.fault), std::nullopt;
+      if (search.fault && search.fault->fatalInRun) refuseEntry(options, *search.fault);
       std::string message = "no entry of " + options.library + " matches \"" + options.select + "\"";
       if (search.fault) message += " (the search ends at " + faultLine(options.library, *search.fault) + ")";
-      return fail(kExitUsage, message), std::nullopt;
+      refuse(message);
     }
-    if (search.entry->fault) return entryFault(options, *search.entry->fault), std::nullopt;
+    if (search.entry->fault) refuseEntry(options, *search.entry->fault);
     // The entry's number: its place among the entries the scanner yields.
     const std::unique_ptr<TextFile> again = openLibrary(options.library, "props");
-    if (!again) return status = kExitFiles, std::nullopt;
+    if (!again) throw Refusal{kExitFiles};
     const NamedEntry named = scanForEntry(*again, search.entry->headerLine, 0);
     chosen.push_back({std::move(*search.entry), named.entry ? named.entries : 0, *selection});
   } else {
     NamedEntry named = scanForEntry(library, -1, options.entry);
     if (!named.entry) {
-      return fail(kExitUsage, "--entry " + std::to_string(options.entry) + ": " + options.library + " has " +
-                                  std::to_string(named.entries) + (named.entries == 1 ? " entry" : " entries")),
-             std::nullopt;
+      refuse("--entry " + std::to_string(options.entry) + ": " + options.library + " has " +
+             std::to_string(named.entries) + (named.entries == 1 ? " entry" : " entries"));
     }
-    if (named.entry->fault) return entryFault(options, *named.entry->fault), std::nullopt;
+    if (named.entry->fault) refuseEntry(options, *named.entry->fault);
     const AtomSelection selection = selectionOf(named.entry->header);
     chosen.push_back({std::move(*named.entry), named.entries, selection});
   }
-  status = kExitSuccess;
   return chosen;
 }
 
@@ -303,23 +308,22 @@ int writeEntries(const PropsOptions& options, const Request& request, const std:
 }
 
 int runProps(const PropsOptions& options) {
-  int status = kExitSuccess;
-  const std::optional<Request> request = readRequest(options, status);
-  if (!request) return status;
-  const std::unique_ptr<TextFile> library = openLibrary(options.library, "props");
-  if (!library) return kExitFiles;
   try {
-    const std::optional<std::vector<Chosen>> chosen = chooseEntries(options, *library, status);
-    if (!chosen) return status;
-    std::vector<std::optional<std::vector<int>>> cores(chosen->size());
-    if (request->core) {
-      for (std::size_t i = 0; i < chosen->size(); ++i) {
+    const Request request = readRequest(options);
+    const std::unique_ptr<TextFile> library = openLibrary(options.library, "props");
+    if (!library) return kExitFiles;
+    const std::vector<Chosen> chosen = chooseEntries(options, *library);
+    std::vector<std::optional<std::vector<int>>> cores(chosen.size());
+    if (request.core) {
+      for (std::size_t i = 0; i < chosen.size(); ++i) {
         std::string problem;
-        cores[i] = resolveCore(*(*chosen)[i].entry.wf, *request->core, problem);
-        if (!cores[i]) return fail(kExitUsage, entryName(options, (*chosen)[i]) + ": --core " + options.core + ": " + problem);
+        cores[i] = resolveCore(*chosen[i].entry.wf, *request.core, problem);
+        if (!cores[i]) refuse(entryName(options, chosen[i]) + ": --core " + options.core + ": " + problem);
       }
     }
-    return writeEntries(options, *request, *chosen, cores);
+    return writeEntries(options, request, chosen, cores);
+  } catch (const Refusal& refusal) {
+    return refusal.status;
   } catch (const OutputError& error) {
     return fail(kExitFiles, error.what());
   } catch (const FatalError& error) {

@@ -1,0 +1,236 @@
+// `stotab props`: the JSON of an entry with its basis exactly as loaded and
+// its properties exactly as computed, --select and --entry alike, every entry
+// the same for every thread count, CSV and tables, the bad requests that
+// write nothing, the output file written whole, and the values that are not
+// finite named on standard error.
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "broken_library.h"
+#include "documented_run.h"
+#include "library/library_scan.h"
+#include "properties/properties.h"
+#include "records/text_file.h"
+#include "support/test_support.h"
+
+namespace stotab::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// Small grids keep the runs of every entry short.
+constexpr const char* kSmallGrids = " --r-grid 0.01:10:40:log --p-grid 0.01:20:40:log --s-grid 0:1.5:16";
+
+class PropsCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { writeFile(dir / "atoms.src", readFile(demoLibrary())); }
+  RunResult props(const std::string& arguments) { return runTool(dir.path(), "props atoms.src " + arguments); }
+  TempDir dir;
+};
+
+TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
+  const auto result = props("--entry 6");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const Json json = Json::parse(result.out);
+  EXPECT_EQ(json["schema_version"], 1);
+  EXPECT_EQ(json["library"], "atoms.src");
+  ASSERT_EQ(json["entries"].size(), 1u);
+  const Json& argon = json["entries"][0];
+  EXPECT_EQ(argon["entry"], 6);
+  EXPECT_EQ(argon["line"], 122);
+  EXPECT_EQ(argon["ion"], "Ar");
+
+  TextFile library((dir / "atoms.src").string(), TextFile::Mode::Read);
+  const std::vector<LibraryEntry> entries = scanLibrary(library);
+  const WaveFunction& wf = *entries[5].wf;
+  ASSERT_EQ(argon["orbitals"].size(), static_cast<std::size_t>(orbitalCount(wf)));
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    const Json& orbital = argon["orbitals"][i];
+    ASSERT_EQ(orbital["terms"].size(), static_cast<std::size_t>(termCount(wf.tables[i])));
+    for (int t = 0; t < termCount(wf.tables[i]); ++t) {
+      EXPECT_EQ(bitsOf(orbital["terms"][t]["C"].get<double>()), bitsOf(wf.tables[i].terms[t].C));
+      EXPECT_EQ(bitsOf(orbital["terms"][t]["alpha"].get<double>()), bitsOf(wf.tables[i].terms[t].alpha));
+    }
+  }
+  // Every property on the default grids, each number the computed double.
+  PropertyRequest request;
+  request.rGrid = makeGrid(kDefaultRadialGrid);
+  request.pGrid = makeGrid(kDefaultMomentumGrid);
+  request.sGrid = makeGrid(kDefaultScatteringGrid);
+  const Properties expected = computeProperties(wf, request);
+  const Json& properties = argon["properties"];
+  EXPECT_EQ(properties.size(), 6u);
+  const auto sameBits = [](const Json& array, const std::vector<double>& values) {
+    ASSERT_EQ(array.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(bitsOf(array[i].get<double>()), bitsOf(values[i])) << i;
+  };
+  sameBits(properties["density"]["r"], expected.r);
+  sameBits(properties["density"]["tau"], expected.density.kineticEnergyDensity);
+  sameBits(properties["orbitals"]["orbitals"]["d2R"][4], expected.orbitals[4].radialSecondDerivative);
+  sameBits(properties["momentum"]["orbitals"]["chi"][2], expected.orbitals[2].momentum);
+  sameBits(properties["compton"]["J"], expected.momentum.compton);
+  sameBits(properties["formfactor"]["f0_core"], expected.formFactor.core);
+  EXPECT_EQ(bitsOf(properties["moments"]["total"]["cusp_ratio"].get<double>()), bitsOf(expected.cuspRatio));
+  EXPECT_EQ(argon["report"]["overlaps"].size(), 4u);  // 1s-2s, 1s-3s, 2s-3s, 2p-3p
+}
+
+// --select finds the entry the run without arguments loads: within one per
+// cent of zz, and the same bytes as --entry when the selection is the header.
+TEST_F(PropsCommandTest, SelectPicksTheEntryTheRunLoads) {
+  const auto byEntry = props("--entry 6 --what moments");
+  EXPECT_EQ(props("--select '18 18.0 2' --what moments").out, byEntry.out);
+  EXPECT_EQ(props("--select '18,18.,2' --what moments").out, byEntry.out);
+  const Json nearby = Json::parse(props("--select '18 18.1 2' --what moments").out)["entries"][0];
+  EXPECT_EQ(nearby["entry"], 6);
+  EXPECT_EQ(nearby["selection"]["zz"], 18.1);
+  EXPECT_EQ(nearby["header"]["zz"], 18.0);
+}
+
+TEST_F(PropsCommandTest, EveryEntryIsTheSameForEveryJobCount) {
+  for (const char* format : {"json", "csv", "table"}) {
+    SCOPED_TRACE(format);
+    const std::string what = std::string(format) == "csv" ? " --what formfactor" : "";
+    const auto one = props(std::string("--all --jobs 1 --format ") + format + what + kSmallGrids);
+    const auto eight = props(std::string("--all --jobs 8 --format ") + format + what + kSmallGrids);
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, eight.out);
+    EXPECT_EQ(one.err, "");
+  }
+  const Json all = Json::parse(props(std::string("--all --what moments") + kSmallGrids).out);
+  ASSERT_EQ(all["entries"].size(), 8u);
+  EXPECT_EQ(all["entries"][7]["ion"], "Nb");
+}
+
+// The CSV of every entry: the totals under one header row, each row led by
+// the entry; f0(0) is the electron count of the published functions.
+TEST_F(PropsCommandTest, CsvOfEveryEntryAndTablesOfOne) {
+  const auto csv = props("--all --format csv --what formfactor --s-grid 0:1:3");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::string header = "entry,nei,zz,key,s,f0,f0_core,f0_valence\n";
+  ASSERT_EQ(csv.out.rfind(header, 0), 0u);
+  std::vector<std::string> rows;
+  for (std::size_t at = header.size(); at < csv.out.size();) {
+    const std::size_t end = csv.out.find('\n', at);
+    rows.push_back(csv.out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(rows.size(), 24u);
+  EXPECT_EQ(rows[0].rfind("1,2,2,2,0,", 0), 0u);
+  EXPECT_EQ(rows[23].rfind("8,41,41,2,1,", 0), 0u);
+  const std::string f0 = rows[21].substr(std::string("8,41,41,2,0,").size());
+  EXPECT_NEAR(std::stod(f0), 41.0, 1e-5);
+
+  const auto table = props("--entry 4 --what basis,moments --format table");
+  ASSERT_EQ(table.status, 0);
+  EXPECT_EQ(table.out.rfind("entry 4 (line 66): C  nei 6  zz 6  key 2  1s2 2s2 2p2\n\nbasis\n", 0), 0u);
+  EXPECT_NE(table.out.find("\nmoments\nquantity  "), std::string::npos);
+  EXPECT_NE(table.out.find("\ncusp ratio  "), std::string::npos);
+}
+
+TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
+  writeFile(dir / "broken.src", kBrokenLibrary);
+  const struct {
+    const char* arguments;
+    int status;
+    std::string err;  // the start of standard error
+  } cases[] = {
+      {"atoms.src --entry 1 --r-grid 0:1:1", 2, "stotab props: --r-grid 0:1:1: a grid needs at least 2 points\n"},
+      {"atoms.src --entry 1 --p-grid 2:1:10", 2,
+       "stotab props: --p-grid 2:1:10: the lower bound must be below the upper bound\n"},
+      {"atoms.src --entry 1 --s-grid 0:1:10:log", 2,
+       "stotab props: --s-grid 0:1:10:log: a logarithmic grid needs a positive lower bound\n"},
+      {"atoms.src --entry 1 --q-grid 0:1", 2, "stotab props: --q-grid 0:1: a grid is FROM:TO:N or FROM:TO:N:log\n"},
+      {"atoms.src --entry 1 --what density,tides", 2, "stotab props: --what density,tides: unknown property \"tides\""},
+      {"atoms.src --entry 1 --format xml", 2, "stotab props: --format: xml not in {json,csv,table}"},
+      {"atoms.src --entry 1 --format csv --what moments", 2,
+       "stotab props: --format csv --what moments: moments is not on a grid"},
+      {"atoms.src --entry 1 --core 2s", 2,
+       "stotab props: atoms.src: entry 1 (He, line 18): --core 2s: no orbital 2s among the 1 orbitals\n"},
+      {"atoms.src --select '26 26.0 1'", 2, "stotab props: no entry of atoms.src matches \"26 26.0 1\"\n"},
+      {"atoms.src --select '26 26.0'", 2, "stotab props: --select \"26 26.0\": needs three values: NEI ZZ KEY\n"},
+      {"atoms.src --entry 9", 2, "stotab props: --entry 9: atoms.src has 8 entries\n"},
+      {"atoms.src", 2, "stotab props: --select, --entry or --all is required\n"},
+      {"broken.src --entry 2", 2, kUnreadableFault},
+      {"broken.src --all", 2, std::string(kUnreadableFault) + "stotab props: entries that cannot be read"},
+      {"missing.src --entry 1", 3, "stotab props: missing.src: file not found"},
+      {"atoms.src --entry 1 --output missing/out.json", 3,
+       "stotab props: missing/out.json: No such file or directory\n"},
+  };
+  const auto before = readTree(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::string arguments = std::string("props ") + c.arguments;
+    if (arguments.find("--output") == std::string::npos) arguments += " -o out.json";
+    const auto result = runTool(dir.path(), arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind(c.err, 0), 0u) << result.err;
+    EXPECT_EQ(readTree(dir.path()), before);
+  }
+}
+
+TEST_F(PropsCommandTest, OutputFileIsWrittenWhole) {
+  writeFile(dir / "out.json", "an older file");
+  const auto result = props("--entry 2 --what moments -o out.json");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(readFile(dir / "out.json"), props("--entry 2 --what moments").out);
+  EXPECT_EQ(readTree(dir.path()).size(), 2u);  // the library and the output, no temporary file
+}
+
+// A negative exponent makes an orbital's values NaN: null in JSON, "nan" in
+// CSV, each named on standard error; an evaluation that stops leaves the
+// report null and the properties written.
+TEST_F(PropsCommandTest, ValuesThatAreNotFiniteAreNamed) {
+  writeFile(dir / "odd.src", "odd\n\n3 2 0 3.0 1\n# 2 10 -2.4\n 10 1.0 2.7\n# 1 20 -0.2\n 20 1.0 -1.5\n\n");
+  const auto json = runTool(dir.path(), "props odd.src --entry 1 --what compton --p-grid 0.5:2:4");
+  ASSERT_EQ(json.status, 0);
+  EXPECT_EQ(Json::parse(json.out)["entries"][0]["properties"]["compton"]["orbitals"]["J"][1],
+            Json::parse("[null, null, null, null]"));
+  EXPECT_NE(json.err.find("stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 4 of 4 points "
+                          "(the first at p = 0.5); written as null\n"),
+            std::string::npos)
+      << json.err;
+  EXPECT_NE(json.err.find(": norm of 2s is nan; written as null\n"), std::string::npos) << json.err;
+
+  const auto csv = runTool(dir.path(), "props odd.src --entry 1 --format csv --what compton --p-grid 0.5:2:2");
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "p,J,J_1s,J_2s");
+  EXPECT_NE(csv.out.find(",nan,"), std::string::npos);
+  EXPECT_EQ(csv.err,
+            "stotab props: odd.src: entry 1 (Li, line 3): J is nan at 2 of 2 points (the first at p = 0.5)\n"
+            "stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 2 of 2 points (the first at p = 0.5)\n");
+
+  writeFile(dir / "broken.src", kBrokenLibrary);
+  const auto stopped = runTool(dir.path(), "props broken.src --entry 3 --what moments");
+  ASSERT_EQ(stopped.status, 0);
+  EXPECT_EQ(Json::parse(stopped.out)["entries"][0]["report"], nullptr);
+  EXPECT_EQ(stopped.err.rfind("stotab props: broken.src: entry 3 (Li, line 12): the report's quantities cannot be "
+                              "evaluated: zero raised to the negative power -1; report is null\n",
+                              0),
+            0u)
+      << stopped.err;
+}
+
+TEST_F(PropsCommandTest, HelpNamesThePropertiesGridsAndExitStatuses) {
+  const auto result = runTool(dir.path(), "props --help");
+  EXPECT_EQ(result.status, 0);
+  for (const char* text : {"usage: stotab props [OPTIONS] LIBRARY", "  formfactor  ", "FROM:TO:N:log",
+                           "Example:\n  stotab props ", "Exit status: 0 when"}) {
+    EXPECT_NE(result.out.find(text), std::string::npos) << text;
+  }
+  EXPECT_NE(runTool(dir.path(), "--help").out.find("\n  props "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace stotab::test
