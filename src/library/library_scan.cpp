@@ -55,12 +55,13 @@ void loadEntry(LibraryReader& reader, const EntryHeader& header, const AtomSelec
   entry.wf->Nspin = header.Nspin;
   entry.wf->Ltot = header.Ltot;
   MemoryParser parser;
-  entry.fault =
-      reader.loadTables(parser, *entry.wf, entry.nsum, entry.lines, entry.closingLine, false);
+  entry.fault = reader.loadTables(parser, *entry.wf, entry.nsum, entry.lines, entry.closingLine,
+                                 false, &entry.laterFaults);
 }
 
 EntryFault emptyFile() {
-  return EntryFault{errc::kEndOfFile, 1, 0, "the file is empty: no title line", true};
+  return EntryFault{errc::kEndOfFile, 1, 0, "the file is empty: no title line", true,
+                    FaultKind::EmptyFile};
 }
 
 }  // namespace
@@ -132,7 +133,9 @@ EntrySearch findEntry(LineSource& library, const AtomSelection& selection) {
       return {std::move(entry), std::nullopt};
     }
     if (!reader.skipEntry()) {
-      return {std::nullopt, reader.endOfFile("end of file inside an entry that does not match")};
+      EntryFault fault = reader.endOfFile("end of file inside an entry that does not match");
+      fault.kind = FaultKind::Unclosed;
+      return {std::nullopt, std::move(fault)};
     }
   }
 }

@@ -47,6 +47,10 @@ struct LibraryEntry {
   // end of the file before the closing blank line, or an unreadable header.
   // An entry with a fault is not to be evaluated.
   std::optional<EntryFault> fault;
+  // The faults after the first, found on the lines up to the closing line
+  // without loading them: every further line with an unreadable value, every
+  // further overflow of the capacity.
+  std::vector<EntryFault> laterFaults;
 };
 
 class LibraryReader;

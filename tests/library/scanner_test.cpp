@@ -201,7 +201,8 @@ TEST_F(ScannerTest, SearchFindsWhatTheRunFinds) {
 }
 
 // One line per yielded entry: its header line and closing line, then
-// "ok" with the orbital and term lines, or the fault's line, column and message.
+// "ok" with the orbital and term lines, or the fault's line, column and message
+// followed by those of the entry's later faults.
 std::string describeScan(const std::string& library) {
   TextLines lines(library);
   std::string text;
@@ -212,6 +213,10 @@ std::string describeScan(const std::string& library) {
     if (entry.fault) {
       text.append("fault ").append(std::to_string(entry.fault->line)).append(":");
       text.append(std::to_string(entry.fault->column)).append(" ").append(entry.fault->message);
+      for (const EntryFault& later : entry.laterFaults) {
+        text.append("; ").append(std::to_string(later.line)).append(":");
+        text.append(std::to_string(later.column)).append(" ").append(later.message);
+      }
     } else {
       text.append("ok");
       for (const OrbitalLines& orbital : entry.lines) {
@@ -222,6 +227,16 @@ std::string describeScan(const std::string& library) {
     text += "\n";
   }
   return text;
+}
+
+// Two orbitals of 51 terms each.
+std::string twoOverfullOrbitals() {
+  std::string text = "2 1 0 2.0 1\n";
+  for (int t = 1; t <= 2; ++t) {
+    text += "# 1 10 -1\n";
+    for (int j = 1; j <= kMaxTerms + 1; ++j) text += " 10 1 1\n";
+  }
+  return text + "\n";
 }
 
 TEST(LibraryScan, YieldsEveryEntryWithItsLinesAndFaults) {
@@ -237,6 +252,14 @@ TEST(LibraryScan, YieldsEveryEntryWithItsLinesAndFaults) {
       {"an unreadable value: the scan goes on with the next entry",
        kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n 10 1.2.3 1.6\n 10 1 1\n\n" + good,
        "3-7 fault 5:5 value is not a real number: 1.2.3\n8-12 ok #9 10 11\n"},
+      {"the faults after the first: each unreadable line, each overflow; nothing loaded",
+       kHead + "2 1 0 2.0 1\n 10 1 1\n 10 1 1\n# 2 10 -0.9\n 10 1.2.3 1.6\n 10 1 1\n# 2 20 y\n\n" +
+           good,
+       "3-10 fault 4:0 term line before the first orbital line; 7:5 value is not a real number: "
+       "1.2.3; 9:8 value is not a real number: y\n11-15 ok #12 13 14\n"},
+      {"one overflow per orbital", kHead + twoOverfullOrbitals(),
+       "3-108 fault 55:0 library entry has more than 50 terms in one orbital; 107:0 library "
+       "entry has more than 50 terms in one orbital\n"},
       {"the column of an orbital line's value counts the #",
        kHead + "2 1 0 2.0 1\n#  2 1x -0.9\n\n", "3-5 fault 4:6 value is not an integer: 1x\n"},
       {"fewer than three values", kHead + "2 1 0 2.0 1\n# 2 10\n\n" + good,
