@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "commands/check_command.h"
 #include "commands/command.h"
 #include "commands/list_command.h"
 #include "driver/run.h"
@@ -82,6 +83,7 @@ int runCommandLine(int argc, char** argv) {
 
   ChosenCommand chosen;
   addListCommand(app, chosen);
+  addCheckCommand(app, chosen);
   for (CLI::App* command : app.get_subcommands({})) {
     command->set_help_flag("-h,--help", "show this help and an example");
   }

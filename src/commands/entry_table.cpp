@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "reports/labels.h"
 
@@ -14,15 +13,6 @@ namespace {
 std::string faultMessage(const EntryFault& fault) {
   if (fault.column == 0) return fault.message;
   return "column " + std::to_string(fault.column) + ": " + fault.message;
-}
-
-// The shortest text that reads back as the same double, with a decimal point.
-std::string chargeText(double zz) {
-  std::array<char, 32> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), zz).ptr;
-  std::string text(buffer.data(), end);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
 }
 
 enum class Align { Left, Right };
@@ -56,7 +46,7 @@ Cells cellsOf(const EntryRow& row) {
   cells[0] = std::to_string(row.line);
   if (row.header) {
     cells[1] = std::to_string(row.header->nei);
-    cells[2] = chargeText(row.header->zz);
+    cells[2] = realText(row.header->zz);
     cells[3] = std::to_string(row.header->key);
     cells[4] = std::to_string(row.header->Nspin);
     cells[5] = std::to_string(row.header->Ltot);

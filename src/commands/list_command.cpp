@@ -1,7 +1,6 @@
 #include "commands/list_command.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +10,7 @@
 
 #include "commands/command.h"
 #include "commands/entry_table.h"
-#include "core/fatal.h"
+#include "commands/library_file.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
 
@@ -42,24 +41,11 @@ struct ListOptions {
   bool json = false;
 };
 
-// Why the library cannot be read at all, or an empty text.
-std::string openProblem(const std::string& library) {
-  std::error_code error;
-  if (std::filesystem::is_directory(library, error)) return "is a directory";
-  return {};
-}
-
 int runList(const ListOptions& options) {
-  if (const std::string problem = openProblem(options.library); !problem.empty()) {
+  std::string problem;
+  const std::unique_ptr<TextFile> library = openLibrary(options.library, problem);
+  if (!library) {
     std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(), problem.c_str());
-    return kExitNoLibrary;
-  }
-  std::unique_ptr<TextFile> library;
-  try {
-    library = std::make_unique<TextFile>(options.library, TextFile::Mode::Read);
-  } catch (const FatalError& error) {
-    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(),
-                 error.cause().c_str());
     return kExitNoLibrary;
   }
 

@@ -92,10 +92,8 @@ std::optional<EntryFault> LibraryReader::loadTables(TableLineParser& parser, Wav
   closingLine = 0;
   for (;;) {
     if (readSplitLineWithStatus(lines_, column1, rest) != 0) {
-      if (!first) {
-        first = endOfFile("end of file before the blank line that ends the entry");
-        first->kind = FaultKind::Unclosed;
-      }
+      fail(errc::kEndOfFile, 0, "end of file before the blank line that ends the entry",
+           FaultKind::Unclosed);
       wf.mxtabs = t;
       return first;
     }

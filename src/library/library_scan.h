@@ -49,7 +49,7 @@ struct LibraryEntry {
   std::optional<EntryFault> fault;
   // The faults after the first, found on the lines up to the closing line
   // without loading them: every further line with an unreadable value, every
-  // further overflow of the capacity.
+  // further overflow of the capacity, the end of the file before the closing line.
   std::vector<EntryFault> laterFaults;
 };
 

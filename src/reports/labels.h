@@ -14,4 +14,11 @@ std::string ionLabel(const WaveFunction& wf);
 // The loaded orbitals with their occupations, in library order: "1s2 2s2 2p6".
 std::string configurationText(const WaveFunction& wf);
 
+// An orbital's label from its nl code: "2p", "10s"; an l without a letter shows "?".
+std::string orbitalLabel(std::int32_t nl);
+
+// A real value as a user enters it: the shortest text that reads back as the
+// same double, with a decimal point or an exponent ("18.0", "25.75", "1e+300").
+std::string realText(double value);
+
 }  // namespace stotab
