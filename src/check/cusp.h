@@ -10,7 +10,7 @@
 namespace stotab {
 
 // -R'(0) / (Z R(0)) of the orbital's radial function, from its normalised
-// terms; nullopt when R(0) is 0 (no term with n = 1) or Z is 0.
+// terms; nullopt when no term has n = 1 (R(0) is then 0) or Z is 0.
 std::optional<double> cuspRatio(const WfTable& table, std::int32_t Z);
 
 }  // namespace stotab

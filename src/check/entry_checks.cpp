@@ -27,6 +27,11 @@ std::string format(const char* pattern, ...) {
   return buffer;
 }
 
+// A value that is not a number, as "nan" whatever its sign bit; others by %g.
+std::string valueText(double value) {
+  return std::isnan(value) ? "nan" : format("%g", value);
+}
+
 // Whether |value| is within the tolerance; a value that is not a number is not.
 bool within(double value, double tolerance) { return std::fabs(value) <= tolerance; }
 
@@ -170,7 +175,7 @@ void checkNorms(const LibraryEntry& entry, const Evaluation& result, double tole
                  std::isfinite(norm)
                      ? format("norm of %s is %.8f, off by %.1e (tolerance %g)", orbital.c_str(),
                               norm, std::fabs(1.0 - norm), tolerance)
-                     : format("norm of %s has no value (%g)", orbital.c_str(), norm));
+                     : "norm of " + orbital + " has no value (" + valueText(norm) + ")");
   }
   forEachEqualLPair(wf, [&](int k, int i) {
     const double overlap = result.overlap[k][i];
@@ -196,8 +201,8 @@ void checkCusps(const LibraryEntry& entry, Findings& findings) {
                    orbital + " has no term with n = 1: R(0) = 0, it has no cusp at the nucleus");
     } else if (!std::isfinite(*ratio)) {
       findings.add(Severity::Warning, "cusp", entry.lines[i].orbital,
-                   format("cusp ratio -R'(0)/(Z R(0)) of %s has no value (%g)", orbital.c_str(),
-                          *ratio));
+                   "cusp ratio -R'(0)/(Z R(0)) of " + orbital + " has no value (" +
+                       valueText(*ratio) + ")");
     } else if (!within(*ratio - 1.0, kCuspTolerance)) {
       findings.add(Severity::Warning, "cusp", entry.lines[i].orbital,
                    format("cusp ratio -R'(0)/(Z R(0)) of %s is %.4f, off by %.2g (tolerance %g)",
@@ -212,8 +217,8 @@ void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tol
   if (within(ratio + 2.0, tolerance)) return;
   if (!std::isfinite(ratio)) {
     findings.add(Severity::Warning, "virial", entry.headerLine,
-                 format("virial ratio V/T has no value (T = %g, V = %g)",
-                        result.energy.kineticEnergy, result.energy.potentialEnergy));
+                 "virial ratio V/T has no value (T = " + valueText(result.energy.kineticEnergy) +
+                     ", V = " + valueText(result.energy.potentialEnergy) + ")");
     return;
   }
   findings.add(Severity::Warning, "virial", entry.headerLine,

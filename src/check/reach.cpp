@@ -1,7 +1,8 @@
 #include "check/reach.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "check/entry_name.h"
 #include "library/selection.h"
@@ -49,11 +50,17 @@ const LibraryEntry* entryAt(const std::vector<LibraryEntry>& entries, std::int64
   return nullptr;
 }
 
-// A charge other than its own by which a selection reaches the entry, if one
-// does: the charges that match an entry form an interval, so a gap in the
-// intervals of the entries before it shows at the end of one of them.
-std::optional<double> otherReachingCharge(const std::vector<LibraryEntry>& entries,
-                                          std::size_t index) {
+// Charges other than its own by which a selection reaches the entry. The
+// charges that match one entry form an interval; the run reaches the entry in
+// the parts of its interval that the intervals of the entries before it leave
+// open, and each such part lies between two ends of intervals.
+struct ChargeRange {
+  double from = 0.0;
+  double to = 0.0;
+};
+
+std::optional<ChargeRange> otherReachingCharges(const std::vector<LibraryEntry>& entries,
+                                                std::size_t index) {
   const EntryHeader& own = entries[index].header;
   std::vector<const EntryHeader*> before;
   for (std::size_t e = 0; e < index; ++e) {
@@ -70,17 +77,27 @@ std::optional<double> otherReachingCharge(const std::vector<LibraryEntry>& entri
     }
     return true;
   };
-  std::vector<double> charges{own.zz};
-  for (const EntryHeader* header : before) charges.push_back(header->zz);
-  for (const double zz : charges) {
-    for (const double ratio : {1.0 - kChargeTolerance, 1.0 + kChargeTolerance}) {
-      for (const double nudge : {1.0 - 1e-12, 1.0, 1.0 + 1e-12}) {
-        const double candidate = zz / ratio * nudge;
-        if (std::isfinite(candidate) && reaches(candidate)) return candidate;
-      }
+  std::vector<double> ends;
+  for (const EntryHeader* header : before) {
+    ends.push_back(header->zz / (1.0 + kChargeTolerance));
+    ends.push_back(header->zz / (1.0 - kChargeTolerance));
+  }
+  ends.push_back(own.zz / (1.0 + kChargeTolerance));
+  ends.push_back(own.zz / (1.0 - kChargeTolerance));
+  std::sort(ends.begin(), ends.end());
+  for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+    const double middle = ends[k] + (ends[k + 1] - ends[k]) / 2.0;
+    if (std::isfinite(middle) && ends[k] < ends[k + 1] && reaches(middle)) {
+      return ChargeRange{ends[k], ends[k + 1]};
     }
   }
   return std::nullopt;
+}
+
+std::string shortText(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  return buffer;
 }
 
 }  // namespace
@@ -107,10 +124,10 @@ std::vector<Finding> reachFindings(std::string_view text, const std::vector<Libr
     const LibraryEntry* found = entryAt(entries, search.entry->headerLine);
     const std::string instead = "the entry at line " + std::to_string(search.entry->headerLine) +
                                 (found != nullptr ? ", " + nameOf(*found) + "," : "");
-    if (const std::optional<double> zz = otherReachingCharge(entries, index)) {
+    if (const std::optional<ChargeRange> range = otherReachingCharges(entries, index)) {
       return finding("shadowed", "a selection of its own nei, zz and key loads " + instead +
-                                     " instead; only other charges reach it, such as zz " +
-                                     realText(*zz));
+                                     " instead; only a zz between " + shortText(range->from) +
+                                     " and " + shortText(range->to) + " reaches it");
     }
     return finding("unreachable", "no selection reaches it: a selection of its charge loads " +
                                       instead + " and the entries before it match every charge "
@@ -124,8 +141,16 @@ std::vector<Finding> reachFindings(std::string_view text, const std::vector<Libr
                        " at line " + std::to_string(search.fault->line) + ": " +
                        search.fault->message);
   }
-  return finding("unreachable", "no selection reaches it: no selection matches a charge of " +
-                                    realText(entry.header.zz));
+  if (!entryMatches(entry.header, own)) {
+    return finding("unreachable", "no selection reaches it: no selection matches a charge of " +
+                                      realText(entry.header.zz));
+  }
+  // The run skips an entry up to a line blank in columns 1 to 80, while the
+  // entry itself ends only at a line blank in columns 1 to 81.
+  return finding("unreachable",
+                 "no selection reaches it: a run selecting it finds no data, because its search "
+                 "skips an earlier entry only up to a line blank in columns 1 to 80 and reads on "
+                 "from there without meeting this header");
 }
 
 }  // namespace stotab
