@@ -10,6 +10,7 @@
 
 #include "check/library_check.h"
 #include "commands/command.h"
+#include "commands/entry_table.h"
 #include "commands/library_file.h"
 #include "core/fatal.h"
 #include "parallel/work_pool.h"
@@ -82,14 +83,7 @@ std::string libraryText(TextFile& library) {
 }
 
 nlohmann::ordered_json entryJson(const CheckedEntry& entry) {
-  nlohmann::ordered_json object;
-  object["line"] = entry.headerLine;
-  const auto header = [&](auto field) -> nlohmann::ordered_json {
-    return entry.header ? nlohmann::ordered_json((*entry.header).*field) : nlohmann::ordered_json();
-  };
-  object["nei"] = header(&EntryHeader::nei);
-  object["zz"] = header(&EntryHeader::zz);
-  object["key"] = header(&EntryHeader::key);
+  nlohmann::ordered_json object = entryJsonStart(entry.headerLine, entry.header);
   object["symbol"] = entry.header ? nlohmann::ordered_json(entry.label) : nlohmann::ordered_json();
   return object;
 }

@@ -116,17 +116,30 @@ std::string entryRowsTable(const std::vector<EntryRow>& rows) {
   return text;
 }
 
+namespace {
+
+// A header value as JSON, null without a header.
+template <typename Field>
+nlohmann::ordered_json headerValue(const std::optional<EntryHeader>& header, Field field) {
+  return header ? nlohmann::ordered_json((*header).*field) : nlohmann::ordered_json();
+}
+
+}  // namespace
+
+nlohmann::ordered_json entryJsonStart(std::int64_t line, const std::optional<EntryHeader>& header) {
+  nlohmann::ordered_json object;
+  object["line"] = line;
+  object["nei"] = headerValue(header, &EntryHeader::nei);
+  object["zz"] = headerValue(header, &EntryHeader::zz);
+  object["key"] = headerValue(header, &EntryHeader::key);
+  return object;
+}
+
 nlohmann::ordered_json entryRowsJson(const std::vector<EntryRow>& rows) {
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (const EntryRow& row : rows) {
-    nlohmann::ordered_json object;
-    object["line"] = row.line;
-    const auto header = [&](auto field) -> nlohmann::ordered_json {
-      return row.header ? nlohmann::ordered_json((*row.header).*field) : nlohmann::ordered_json();
-    };
-    object["nei"] = header(&EntryHeader::nei);
-    object["zz"] = header(&EntryHeader::zz);
-    object["key"] = header(&EntryHeader::key);
+    nlohmann::ordered_json object = entryJsonStart(row.line, row.header);
+    const auto header = [&](auto field) { return headerValue(row.header, field); };
     object["Nspin"] = header(&EntryHeader::Nspin);
     object["Ltot"] = header(&EntryHeader::Ltot);
     object["ion"] = row.header ? nlohmann::ordered_json(row.ion) : nlohmann::ordered_json();
