@@ -17,7 +17,7 @@ namespace {
 
 bool knownStatus(int status) {
   return status == 0 || status == kStatusEndOfFile ||
-         (status >= errc::kEndOfFile && status <= errc::kNotANumber);
+         (status >= errc::kEndOfFile && status <= errc::kValuesPastLimit);
 }
 
 }  // namespace

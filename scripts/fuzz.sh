@@ -13,7 +13,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(free_form formatter run scanner)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSTOTAB_FUZZ=ON -DSTOTAB_BUILD_TESTS=OFF -DSTOTAB_BUILD_BENCH=OFF
+  -DSTOTAB_FUZZ=ON -DSTOTAB_WERROR=ON -DSTOTAB_BUILD_TESTS=OFF -DSTOTAB_BUILD_BENCH=OFF
 cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/stotab-fuzz-work.XXXXXX")"

@@ -3,5 +3,8 @@
 // "stotab.src" -> "stotab.out", "stotab.htm"); commands work on whole libraries.
 
 #include "commands/command_line.h"
+#include "driver/standard_output.h"
 
-int main(int argc, char** argv) { return stotab::runCommandLine(argc, argv); }
+int main(int argc, char** argv) {
+  return stotab::finishStandardOutput(stotab::runCommandLine(argc, argv));
+}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -51,13 +52,23 @@ int runList(const ListOptions& options) {
 
   std::vector<EntryRow> rows;
   int status = kExitSuccess;
-  LibraryScanner scanner(*library);
-  while (const std::optional<LibraryEntry> entry = scanner.next()) {
-    rows.push_back(entryRow(*entry));
-    if (entry->fault) {
-      std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
-      status = kExitUnreadableEntry;
+  try {
+    LibraryScanner scanner(*library);
+    while (const std::optional<LibraryEntry> entry = scanner.next()) {
+      rows.push_back(entryRow(*entry));
+      if (entry->fault) {
+        std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
+        status = kExitUnreadableEntry;
+      }
     }
+  } catch (const FatalError& error) {
+    // The file itself fails: a refused read, a line without end.
+    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(),
+                 error.cause().c_str());
+    return kExitNoLibrary;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "stotab list: %s: not enough memory\n", options.library.c_str());
+    return kExitNoLibrary;
   }
 
   // Bytes of the library that are not UTF-8 (in an error's value) are replaced.

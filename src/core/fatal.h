@@ -14,6 +14,11 @@ namespace stotab {
 namespace errc {
 inline constexpr int kFileNotFound = 1001;      // OPEN of a file that must exist
 inline constexpr int kCannotCreate = 1002;      // OPEN of a file for writing
+inline constexpr int kCannotOpen = 1003;        // OPEN for reading refused by the system
+inline constexpr int kIsADirectory = 1004;      // OPEN of a directory as a file
+inline constexpr int kSameFile = 1005;          // an output names an input or another output
+inline constexpr int kFilesInUse = 1006;        // another run holds the directory's files
+inline constexpr int kCannotLock = 1007;        // the lock on the report cannot be taken
 inline constexpr int kEndOfFile = 1101;         // READ past the last line
 inline constexpr int kNotAnInteger = 1102;      // READ of an integer destination
 inline constexpr int kNotAReal = 1103;          // READ of a real destination
@@ -21,6 +26,10 @@ inline constexpr int kBadRepeat = 1104;         // READ of a malformed r*value
 inline constexpr int kIntegerRange = 1105;      // READ of an integer out of 32 bits
 inline constexpr int kRealRange = 1106;         // READ of a real too large for a double
 inline constexpr int kNotANumber = 1107;        // READ of a text or complex constant
+inline constexpr int kValuesPastLimit = 1108;   // READ of values beyond the kept columns
+inline constexpr int kLineTooLong = 1109;       // READ of a line over TextFile::kMaxLineBytes
+inline constexpr int kReadFailed = 1110;        // READ refused by the system
+inline constexpr int kSeekFailed = 1111;        // a file cannot be positioned
 inline constexpr int kTooManyOrbitals = 1201;   // library entry over 20 orbitals
 inline constexpr int kTooManyTerms = 1202;      // library entry over 50 terms in one orbital
 inline constexpr int kTermBeforeOrbital = 1203; // term line before the first orbital line
@@ -28,6 +37,8 @@ inline constexpr int kBadTemplate = 1301;       // malformed edit-descriptor tem
 inline constexpr int kItemMismatch = 1302;      // item kind does not fit its descriptor
 inline constexpr int kWriteFailed = 1303;       // the system refused a write
 inline constexpr int kZeroToNegativePower = 1401;
+inline constexpr int kOutOfMemory = 1501;       // the system has no memory left for the run
+inline constexpr int kInternal = 1502;          // any other exception: a fault of the code
 }  // namespace errc
 
 class FatalError : public std::runtime_error {

@@ -1,9 +1,12 @@
 #include "driver/run.h"
 
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "core/fatal.h"
 #include "driver/console_diagnostics.h"
+#include "driver/run_guard.h"
 #include "library/loader.h"
 #include "library/selection.h"
 #include "numerics/evaluation.h"
@@ -15,6 +18,11 @@
 namespace stotab {
 
 namespace {
+
+constexpr char kReportFileName[] = "stotab.out";
+constexpr char kSelectionFileName[] = "stotab.inp";
+constexpr char kScratchFileName[] = "stotab.tmp";
+constexpr char kPageFileName[] = "stotab.htm";
 
 // The files a run may have open; all of them are closed at its end, on the
 // normal path and on the fatal one.
@@ -34,15 +42,18 @@ struct RunFiles {
 
 void runSteps(RunFiles& files, Console& console) {
   auto wf = std::make_unique<WaveFunction>();
-  files.report = std::make_unique<TextFile>("stotab.out", TextFile::Mode::Write);
-  files.selection = std::make_unique<TextFile>("stotab.inp", TextFile::Mode::Read);
+  checkDistinctFiles({kSelectionFileName, kLibraryFileName},
+                     {kReportFileName, kScratchFileName, kPageFileName});
+  files.report = std::make_unique<TextFile>(kReportFileName, TextFile::Mode::Write);
+  holdRunFiles(*files.report);
+  files.selection = std::make_unique<TextFile>(kSelectionFileName, TextFile::Mode::Read);
 
   AtomSelection selection;
   readValues(*files.selection, {selection.nei, selection.zz, selection.key});
   applySelection(selection, *wf);
 
   // The scratch file is opened before the loader opens the library.
-  files.scratch = std::make_unique<TextFile>("stotab.tmp", TextFile::Mode::Update);
+  files.scratch = std::make_unique<TextFile>(kScratchFileName, TextFile::Mode::Update);
   loadWaveFunction(selection, *wf, *files.report, *files.scratch, console);
 
   auto results = std::make_unique<Evaluation>();
@@ -50,7 +61,7 @@ void runSteps(RunFiles& files, Console& console) {
   evaluateWaveFunction(*wf, *results, diagnostics);
 
   writeTextReport(*wf, *results, *files.report);
-  files.page = std::make_unique<TextFile>("stotab.htm", TextFile::Mode::Write);
+  files.page = std::make_unique<TextFile>(kPageFileName, TextFile::Mode::Write);
   writePage(*wf, *results, *files.page);
 
   // Every record must be on disk before the run reports success.
@@ -64,6 +75,15 @@ void closingSequence(RunFiles& files, Console& console) {
   console.close();
 }
 
+// The fatal path: the report on standard error, every open file closed
+// keeping what it holds, an open console line ended; no closing line.
+int endFatally(RunFiles& files, Console& console, const FatalError& error) {
+  writeFatalReport(error);
+  files.forEach([](TextFile& file) { file.closeQuietly(); });
+  console.close();
+  return 1;
+}
+
 }  // namespace
 
 int runStotab() {
@@ -74,10 +94,14 @@ int runStotab() {
     closingSequence(files, console);
     return 0;
   } catch (const FatalError& error) {
-    writeFatalReport(error);
-    files.forEach([](TextFile& file) { file.closeQuietly(); });
-    console.close();
-    return 1;
+    return endFatally(files, console, error);
+  } catch (const std::bad_alloc&) {
+    // Unwinding has released the run's tables: the report needs little.
+    return endFatally(files, console,
+                      FatalError(errc::kOutOfMemory, "ALLOCATE", "memory",
+                                 "not enough memory for the run"));
+  } catch (const std::exception& error) {
+    return endFatally(files, console, FatalError(errc::kInternal, "RUN", "stotab", error.what()));
   }
 }
 

@@ -74,9 +74,9 @@ class LibraryReader {
  private:
   // Counts the lines read through it.
   struct NumberedLines final : LineSource {
-    explicit NumberedLines(LineSource& source) : source(source) {}
-    bool readLine(std::string& text) override {
-      if (!source.readLine(text)) return false;
+    explicit NumberedLines(LineSource& lines) : source(lines) {}
+    bool readLine(std::string& text, std::size_t keep, bool& cut) override {
+      if (!source.readLine(text, keep, cut)) return false;
       ++count;
       return true;
     }

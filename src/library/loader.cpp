@@ -15,25 +15,26 @@ namespace stotab {
 
 namespace {
 
-constexpr const char* kLibraryName = "stotab.src";
-
 // Each table line goes through the scratch file; a value that cannot be read
-// there ends the run with the fatal report on the scratch file.
+// there ends the run with the fatal report on the scratch file, which names
+// the library line.
 class ScratchParser final : public TableLineParser {
  public:
-  explicit ScratchParser(TextFile& scratch) : scratch_(scratch) {}
+  ScratchParser(TextFile& scratch, const LibraryReader& reader)
+      : scratch_(scratch), reader_(reader) {}
 
   int orbital(const Field80& columns2to81, WfTable& table, ReadDetail&) override {
-    loadOrbitalLine(scratch_, columns2to81, table);
+    loadOrbitalLine(scratch_, columns2to81, table, {reader_.name(), reader_.line()});
     return 0;
   }
   int term(char column1, const Field80& columns2to81, StoTerm& term, ReadDetail&) override {
-    loadTermLine(scratch_, column1, columns2to81, term);
+    loadTermLine(scratch_, column1, columns2to81, term, {reader_.name(), reader_.line()});
     return 0;
   }
 
  private:
   TextFile& scratch_;
+  const LibraryReader& reader_;
 };
 
 // The run's fatal report of a fault met in the library.
@@ -70,14 +71,14 @@ void loadWaveFunction(const AtomSelection& selection, WaveFunction& wf, RecordTa
   std::int32_t nsum = 0;
   bool found = false;
 
-  TextFile library(kLibraryName, TextFile::Mode::Read);
+  TextFile library(kLibraryFileName, TextFile::Mode::Read);
   LibraryReader reader(library);
   EntryHeader header;
   if (findEntry(library, reader, selection, header)) {
     found = true;
     wf.Nspin = header.Nspin;
     wf.Ltot = header.Ltot;
-    ScratchParser parser(scratch);
+    ScratchParser parser(scratch, reader);
     std::vector<OrbitalLines> lines;
     std::int64_t closingLine = 0;
     if (const auto fault = reader.loadTables(parser, wf, nsum, lines, closingLine, true)) {

@@ -12,6 +12,9 @@
 
 namespace stotab {
 
+// The library, which the loader opens by name in the working directory.
+inline constexpr char kLibraryFileName[] = "stotab.src";
+
 void loadWaveFunction(const AtomSelection& selection, WaveFunction& wf, RecordTarget& report,
                       TextFile& scratch, RecordTarget& console);
 

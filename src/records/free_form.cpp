@@ -94,9 +94,13 @@ int takeValue(std::string_view value, std::span<const ValueRef> destinations,
 
 // One request, with what it met in `detail`.
 int readRequest(LineSource& source, std::span<const ValueRef> destinations, ReadDetail& detail) {
+  // One character more than the columns looked at shows whether a value ends
+  // within them.
+  constexpr std::size_t kKept = kFreeFormColumns + 1;
   std::string line;
   auto nextLine = [&] {
-    if (!source.readLine(line)) return false;
+    bool cut = false;
+    if (!source.readLine(line, kKept, cut)) return false;
     ++detail.linesRead;
     return true;
   };
@@ -107,7 +111,12 @@ int readRequest(LineSource& source, std::span<const ValueRef> destinations, Read
   // another comma; line ends and blanks between the two do not matter.
   bool commaIsNull = true;
   while (next < destinations.size()) {
-    if (pos == line.size()) {
+    if (pos >= std::min(line.size(), kFreeFormColumns)) {
+      // Destinations remain, and the line goes on past the columns looked at.
+      if (line.size() > kFreeFormColumns) {
+        detail.column = kFreeFormColumns + 1;
+        return errc::kValuesPastLimit;
+      }
       if (!nextLine()) return kStatusEndOfFile;
       pos = 0;
       continue;
@@ -129,7 +138,9 @@ int readRequest(LineSource& source, std::span<const ValueRef> destinations, Read
     while (end < line.size() && !endsValue(line[end])) ++end;
     const std::string_view value(line.data() + pos, end - pos);
     commaIsNull = false;
-    if (const int status = takeValue(value, destinations, next); status != 0) {
+    const int status =
+        end > kFreeFormColumns ? errc::kValuesPastLimit : takeValue(value, destinations, next);
+    if (status != 0) {
       detail.value.assign(value);
       detail.column = pos + 1;
       return status;

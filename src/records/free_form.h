@@ -19,6 +19,12 @@ namespace stotab {
 
 inline constexpr int kStatusEndOfFile = -1;
 
+// A free-form request looks at the first kFreeFormColumns characters of each
+// line only, so that an endless line cannot exhaust memory; values that reach
+// further end the request with errc::kValuesPastLimit. The line readers keep
+// their 80 or 81 columns and skip the rest of a line, however long.
+inline constexpr std::size_t kFreeFormColumns = std::size_t{1} << 20;
+
 // A destination of a free-form read: a 32-bit integer or a double.
 class ValueRef {
  public:

@@ -27,7 +27,8 @@ bool allBlank(const Field80& field) {
 
 int readWholeLineWithStatus(LineSource& source, Field80& field) {
   std::string line;
-  if (!source.readLine(line)) return kStatusEndOfFile;
+  bool cut = false;
+  if (!source.readLine(line, field.size(), cut)) return kStatusEndOfFile;
   copyColumns(line, 0, field);
   return 0;
 }
@@ -40,7 +41,8 @@ void readWholeLine(LineSource& source, Field80& field) {
 
 int readSplitLineWithStatus(LineSource& source, char& first, Field80& rest) {
   std::string line;
-  if (!source.readLine(line)) return kStatusEndOfFile;
+  bool cut = false;
+  if (!source.readLine(line, 1 + rest.size(), cut)) return kStatusEndOfFile;
   first = line.empty() ? ' ' : line.front();
   copyColumns(line, 1, rest);
   return 0;

@@ -12,8 +12,11 @@ namespace stotab {
 class LineSource {
  public:
   virtual ~LineSource() = default;
-  // Reads the next line's usable text into `text`; false at the end.
-  virtual bool readLine(std::string& text) = 0;
+  // Reads the next line: at most `keep` characters of its usable text into
+  // `text`, with `cut` telling whether usable text was left out. False at the
+  // end. The next read starts on the following line, whatever was kept; a
+  // reader thus holds no more of a line than it uses.
+  virtual bool readLine(std::string& text, std::size_t keep, bool& cut) = 0;
   // Name used in fatal reports ("stotab.src").
   virtual std::string_view name() const = 0;
 };
@@ -25,7 +28,7 @@ class TextLines final : public LineSource {
   explicit TextLines(std::string_view text, std::string_view name = "memory")
       : text_(text), name_(name) {}
 
-  bool readLine(std::string& text) override;
+  bool readLine(std::string& text, std::size_t keep, bool& cut) override;
   std::string_view name() const override { return name_; }
 
  private:

@@ -115,6 +115,8 @@ TEST_F(ListCommandTest, ExitStatusesOfUsageAndFileErrors) {
       {"list atoms.src other.src", 2, "stotab list: "},
       {"list missing.src", 3, "stotab list: missing.src: "},
       {"list folder", 3, "stotab list: folder: is a directory\n"},
+      // A line that never ends: the list stops with the cause, in constant memory.
+      {"list /dev/zero", 3, "stotab list: /dev/zero: line longer than 2147483647 characters\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -23,8 +23,11 @@ struct AbsurdCase {
   const char* name;
   const char* entry;   // the entry after the title and the separator line
   int status;
-  const char* stdoutHead;  // the start of standard output
+  const char* standardOutput;  // the start of standard output; all of it for a fatal run
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const AbsurdCase& c, std::ostream* os) { *os << c.name; }
 
 class AbsurdDataTest : public ::testing::TestWithParam<AbsurdCase> {};
 
@@ -39,10 +42,12 @@ TEST_P(AbsurdDataTest, EndsPromptly) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 20.0);
   EXPECT_EQ(result.status, c.status) << result.err;
-  EXPECT_EQ(result.out.substr(0, std::string(c.stdoutHead).size()), c.stdoutHead);
   if (c.status == 0) {
+    EXPECT_EQ(result.out.substr(0, std::string(c.standardOutput).size()), c.standardOutput);
     EXPECT_NE(readFile(dir / "stotab.out").find("***** TESTING: *****"), std::string::npos);
     EXPECT_NE(readFile(dir / "stotab.htm").find("</BODY></HTML>"), std::string::npos);
+  } else {
+    EXPECT_EQ(result.out, c.standardOutput);  // no closing line
   }
 }
 
@@ -79,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "2 1 0 2.0 1\n# 2147483647 2147483647 -1.0\n 99 1.0 1.0\n"
                    "# 3 -2147483648 -1.0\n -99 1.0 1.0\n",
                    0, "error wf-table:   nei= 2  .ne.   nsum=**"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(AbsurdData, ZeroToANegativePowerReportNamesTheCause) {
   TempDir dir;

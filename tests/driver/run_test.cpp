@@ -1,6 +1,7 @@
 // Whole runs of the built tool in a scratch directory: the selection file, the
 // closing sequence on standard output, the fatal reports and the file rules.
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,9 @@ struct FatalCase {
   const char* errHead;  // the report up to its cause
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
+
 class FatalRunTest : public RunTest, public ::testing::WithParamInterface<FatalCase> {};
 
 TEST_P(FatalRunTest, ReportsOnStandardErrorAndKeepsTheReport) {
@@ -177,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\r\nrun-time error F1102: READ(stotab.inp)\r\n- "},
         FatalCase{"TextForAReal", "26 iron 1\n",
                   "\r\nrun-time error F1103: READ(stotab.inp)\r\n- "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(RunTest, MissingSelectionLeavesAnExistingReportAsItWas) {
   writeFile(dir / "stotab.out", "kept from the last run\r\n");

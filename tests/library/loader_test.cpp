@@ -214,6 +214,13 @@ TEST_F(LoaderTest, LoadsTheMatchingEntryOrReportsWhatIsWrong) {
        kHead + "26 5 2 26.0 1\n# 2 10 -261.4\n 10 1 25.4\n# 22 20 -1.5\n 20 1 5.1\n\n",
        "Nspin 5 Ltot 2 | 2 10 -261.4; 10 1 25.4 | 22 20 -1.5; 20 1 5.1",
        " error wf-table:   nei=26  .ne.   nsum=24\r\n"},
+      {"occupations add up to 28 of 26", {26, 26.0, 1},
+       kHead + "26 5 2 26.0 1\n# 2 10 -261.4\n 10 1 25.4\n# 26 20 -1.5\n 20 1 5.1\n\n",
+       "Nspin 5 Ltot 2 | 2 10 -261.4; 10 1 25.4 | 26 20 -1.5; 20 1 5.1",
+       " error wf-table:   nei=26  .ne.   nsum=28\r\n"},
+      {"orbital and term lines with a value in their first column", {12, 12.0, 1},
+       kHead + "12 1 0 12.0 1\n#12 10 -0.9\n10 1 1.6\n\n",
+       "Nspin 1 Ltot 0 | 12 10 -0.9; 10 1 1.6", ""},
       {"nsum wraps at 32 bits", {2, 2.0, 1},
        kHead + "2 1 0 2.0 1\n# 2147483647 10 -1\n# 1 20 -1\n\n",
        "Nspin 1 Ltot 0 | 2147483647 10 -1 | 1 20 -1",
@@ -290,34 +297,45 @@ TEST_F(LoaderTest, TableLinesAreCutAtColumn81) {
 }
 
 TEST_F(LoaderTest, FatalErrorsOfTheLibraryAndTheScratchFile) {
+  // A line that cannot be read back from the scratch file is named by its
+  // number in the library.
+  const std::string kMissing = "the line holds fewer than three values (end of file)";
   const struct {
     const char* what;
     std::string library;
     const char* where;
+    std::string cause;
   } cases[] = {
-      {"empty library", "", "F1101 READ(stotab.src)"},
+      {"empty library", "", "F1101 READ(stotab.src)", "end of file"},
       {"loaded entry without its closing blank line",
-       kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n 10 1 1.6\n", "F1101 READ(stotab.src)"},
+       kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n 10 1 1.6\n", "F1101 READ(stotab.src)", "end of file"},
       {"skipped entry without its closing blank line",
-       kHead + "2 1 0 2.0 9\n# 2 10 -0.9\n 10 1 1.6\n", "F1101 READ(stotab.src)"},
+       kHead + "2 1 0 2.0 9\n# 2 10 -0.9\n 10 1 1.6\n", "F1101 READ(stotab.src)", "end of file"},
       {"decimal point in an occupation", kHead + "2 1 0 2.0 1\n# 2.0 10 -0.9\n\n",
-       "F1102 READ(stotab.tmp)"},
+       "F1102 READ(stotab.tmp)", "stotab.src line 4: value is not an integer: 2.0"},
       {"text in a coefficient", kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n 10 x 1.6\n\n",
-       "F1103 READ(stotab.tmp)"},
+       "F1103 READ(stotab.tmp)", "stotab.src line 5: value is not a real number: x"},
       {"term line with two values", kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n 10 1\n\n",
-       "F1101 READ(stotab.tmp)"},
+       "F1101 READ(stotab.tmp)", "stotab.src line 5: " + kMissing},
       {"third value past column 81",
        kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n" + padded(" 10 1", 81) + "1.6\n\n",
-       "F1101 READ(stotab.tmp)"},
+       "F1101 READ(stotab.tmp)", "stotab.src line 5: " + kMissing},
       {"tab-only line in the loaded entry is a term line",
-       kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n\t\n\n", "F1101 READ(stotab.tmp)"},
+       kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n\t\n\n", "F1101 READ(stotab.tmp)",
+       "stotab.src line 5: " + kMissing},
       {"only column 81 filled in the loaded entry is a term line",
        kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n" + std::string(80, ' ') + "x\n\n",
-       "F1102 READ(stotab.tmp)"},
+       "F1102 READ(stotab.tmp)", "stotab.src line 5: value is not an integer: x"},
+      {"lines counted past a long title, comments and a skipped entry",
+       "title" + std::string(200000, 't') + "\nc\nC\n\n2 1 0 2.0 9\n# 2 10 -0.9\n\n"
+       "2 1 0\n2.0 1\n# 2 10 -0.9\n 10 1 1.6\n 10 1 1.6 x\n 10 1.6.1 1.6\n\n",
+       "F1103 READ(stotab.tmp)", "stotab.src line 13: value is not a real number: 1.6.1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(failure(c.library, {2, 2.0, 1}).where, c.where);
+    const Failure failed = failure(c.library, {2, 2.0, 1});
+    EXPECT_EQ(failed.where, c.where);
+    EXPECT_EQ(failed.cause, c.cause);
   }
 }
 

@@ -66,7 +66,9 @@ TEST_P(WorkPoolTest, RethrowsTheLowestFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, WorkPoolTest, ::testing::Values(1, 2, 8),
-                         [](const auto& info) { return std::to_string(info.param) + "threads"; });
+                         [](const auto& instance) {
+                           return std::to_string(instance.param) + "threads";
+                         });
 
 TEST(DefaultJobCount, TakesAPositiveSettingElseTheProcessors) {
   const char* old = std::getenv("STOTAB_JOBS");

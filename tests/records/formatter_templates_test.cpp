@@ -94,6 +94,13 @@ TEST(FormatterTemplates, NestedGroupsAndReversion) {
       // The reverted group runs with its full count; blanks before the end vanish.
       {"(2(I1,1X),'|',3X)", {1, 2, 3}, {"1 2 |", "3"}},
       {"('a',2(I1),/,'b')", {1, 2, 3}, {"a12", "b", "3"}},
+      // Reversion into a group that holds a nested group: the outer group
+      // starts over with its full count, and so does the nested one.
+      {"('h',2(I1,2(I2)),'t')", {1, 2, 3, 4, 5, 6, 7, 8}, {"h1 2 34 5 6t", "7 8"}},
+      {"('h',2(I1,2(I2)),'t')", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       {"h1 2 34 5 6t", "7 8 9*1112t"}},  // I1 of 10 overflows
+      {"('h',2(I1,2(A1)),'t')", {1, "a", "b", 2, "c", "d", 3, "e", "f", 4, "g"},
+       {"h1ab2cdt", "3ef4g"}},
   });
 }
 

@@ -178,6 +178,33 @@ TEST(FreeFormRequest, LongLinesAreReadInOnePass) {
   EXPECT_EQ(input.read("r"), (Outcome{0, "1"}));
 }
 
+// Values count only within the first kFreeFormColumns characters of a line;
+// what follows the last value needed is skipped, however long.
+TEST(FreeFormRequest, ValuesMustEndWithinTheColumnsLookedAt) {
+  const std::size_t k = kFreeFormColumns;
+  const std::string tail(3 * k, 'x');
+  const struct {
+    std::string line;
+    const char* kinds;
+    Outcome outcome;
+  } cases[] = {
+      {"1 2 " + tail, "ii", {0, "1 2"}},
+      {std::string(k - 3, ' ') + "123 " + tail, "i", {0, "123"}},     // ends in column k
+      {std::string(k - 3, ' ') + "1234", "i", {errc::kValuesPastLimit, "kept"}},
+      {std::string(k - 3, ' ') + "123 5", "ii", {errc::kValuesPastLimit, "123 kept"}},
+      {std::string(k + 5, ' ') + "5", "i", {errc::kValuesPastLimit, "kept"}},
+      {std::string(k - 1, ' ') + ",2", "ii", {errc::kValuesPastLimit, "kept kept"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.size());
+    InputFile input(c.line + "\n7\n");
+    EXPECT_EQ(input.read(c.kinds), c.outcome);
+    if (c.outcome.status == 0) {
+      EXPECT_EQ(input.read("i"), (Outcome{0, "7"}));
+    }
+  }
+}
+
 TEST(FreeFormRequest, WithoutStatusFailuresAreFatalReadReports) {
   struct Case {
     const char* text;
@@ -197,6 +224,11 @@ TEST(FreeFormRequest, WithoutStatusFailuresAreFatalReadReports) {
       {"1234567890123456789012345678901234567890123456789 1 1",
        "integer out of range: 1234567890123456789012345678901234567890...",
        errc::kIntegerRange},
+      // Bytes a reader cannot see are shown escaped, a backslash doubled.
+      {"\xEF\xBB\xBF" "2 2.0 1", "value is not an integer: \\xEF\\xBB\\xBF2", errc::kNotAnInteger},
+      {"2\t\x7F" "1 1", "value is not a real number: \\x7F1", errc::kNotAReal},
+      {"2 1\\0 1", "value is not a real number: 1\\\\0", errc::kNotAReal},
+      {"2 1.0 \xC3\xA9", "value is not an integer: \\xC3\\xA9", errc::kNotAnInteger},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -2,7 +2,9 @@
 // (created without being emptied, cut at the first record, CR LF), and the
 // write, step back and read round trip of an update file.
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,11 @@ using test::writeFile;
 std::vector<std::string> readAllLines(TextFile& file) {
   std::vector<std::string> lines;
   std::string line = "stale";
-  while (file.readLine(line)) lines.push_back(line);
+  bool cut = true;
+  while (file.readLine(line, 1 << 20, cut)) {
+    EXPECT_FALSE(cut);
+    lines.push_back(line);
+  }
   EXPECT_EQ(line, "");  // cleared at the end of the file
   return lines;
 }
@@ -56,6 +62,47 @@ TEST(TextFileReading, LinesAndTheirUsableText) {
   }
 }
 
+// A reader keeps what it asks for; the rest of a line, however long, is
+// skipped, and the next read starts on the following line. A file and a text
+// in memory give the same lines.
+TEST(TextFileReading, LinesAreKeptUpToWhatTheReaderAsks) {
+  const std::string huge(3 * 64 * 1024 + 7, 'h');  // spans several blocks of the buffer
+  struct Case {
+    std::string bytes;
+    std::size_t keep;
+    std::vector<std::string> lines;  // "text" or "text|cut"
+  };
+  const Case cases[] = {
+      {"abcdef\nxy\n", 3, {"abc|cut", "xy"}},
+      {"abc\nxy", 3, {"abc", "xy"}},                // exactly as long as kept
+      {"ab\rcdef\nxy\n", 3, {"ab", "xy"}},          // the CR ends the usable text first
+      {"abc\rdef\n", 3, {"abc"}},                   // what follows the CR is not usable text
+      {"abcd\r\n\r\n", 3, {"abc|cut", ""}},
+      {huge + "\r\n" + huge + "\nlast", 81, {huge.substr(0, 81) + "|cut",
+                                             huge.substr(0, 81) + "|cut", "last"}},
+      {"x" + huge + "\n", huge.size() + 1, {"x" + huge}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 20)));
+    writeFile(dir / "in.txt", c.bytes);
+    TextFile file((dir / "in.txt").string(), TextFile::Mode::Read);
+    TextLines memory(c.bytes);
+    LineSource* const sources[] = {&file, &memory};
+    for (LineSource* source : sources) {
+      std::vector<std::string> lines;
+      std::string text;
+      bool cut = false;
+      while (source->readLine(text, c.keep, cut)) {
+        lines.push_back(cut ? text + "|cut" : text);
+        // Nothing more of the line is held than was kept.
+        EXPECT_LE(text.capacity(), std::max<std::size_t>(2 * c.keep, 64));
+      }
+      EXPECT_EQ(lines, c.lines);
+    }
+  }
+}
+
 TEST(TextFileReading, MissingFileIsAFatalOpenReport) {
   TempDir dir;
   const std::string name = (dir / "stotab.inp").string();
@@ -68,6 +115,57 @@ TEST(TextFileReading, MissingFileIsAFatalOpenReport) {
     EXPECT_EQ(error.file(), name);
   }
   EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+TEST(TextFileOpening, EachCauseHasItsOwnReport) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink("loop", dir / "loop");
+  const struct {
+    const char* name;
+    TextFile::Mode mode;
+    int number;
+    const char* cause;
+  } cases[] = {
+      {"missing", TextFile::Mode::Read, errc::kFileNotFound,
+       "file not found: No such file or directory"},
+      {"folder", TextFile::Mode::Read, errc::kIsADirectory, "is a directory"},
+      {"folder", TextFile::Mode::Write, errc::kIsADirectory, "is a directory"},
+      {"folder", TextFile::Mode::Update, errc::kIsADirectory, "is a directory"},
+      {"loop", TextFile::Mode::Read, errc::kCannotOpen,
+       "cannot open: Too many levels of symbolic links"},
+      {"loop", TextFile::Mode::Write, errc::kCannotCreate,
+       "cannot open for writing: Too many levels of symbolic links"},
+      {"missing/stotab.out", TextFile::Mode::Write, errc::kCannotCreate,
+       "cannot open for writing: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = (dir / c.name).string();
+    SCOPED_TRACE(name);
+    try {
+      TextFile file(name, c.mode);
+      ADD_FAILURE() << "opened";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.number(), c.number);
+      EXPECT_EQ(error.operation(), "OPEN");
+      EXPECT_EQ(error.file(), name);
+      EXPECT_EQ(error.cause(), c.cause);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// The lock belongs to one open file: a second opening of the same name, in any
+// process, is refused until the first one is closed.
+TEST(TextFileLock, HeldUntilTheHolderCloses) {
+  TempDir dir;
+  const std::string name = (dir / "stotab.out").string();
+  auto first = std::make_unique<TextFile>(name, TextFile::Mode::Write);
+  TextFile second(name, TextFile::Mode::Write);
+  EXPECT_TRUE(first->tryLock());
+  EXPECT_FALSE(second.tryLock());
+  first->close();
+  EXPECT_TRUE(second.tryLock());
 }
 
 TEST(TextFileWriting, CreatedWithoutEmptyingAndCutAtTheFirstRecord) {
@@ -180,19 +278,48 @@ TEST(TextFileUpdate, ReadingPastAShortRecordIsAnEndOfFile) {
 namespace stotab {
 namespace {
 
-// A write the system refuses must end the run, never pass for success.
+// A write the system refuses must end the run, never pass for success:
+// whether the buffered record goes out at a flush, at the step back of the
+// round trip, or at the close.
 TEST(TextFileFailures, RefusedWriteIsFatal) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  TextFile full("/dev/full", TextFile::Mode::Write);
-  full.putRecord("a record the device cannot take");
-  try {
-    full.flush();
-    ADD_FAILURE() << "flush reported success";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.number(), errc::kWriteFailed);
-    EXPECT_EQ(e.operation(), "WRITE");
-    EXPECT_EQ(e.file(), "/dev/full");
+  const struct {
+    const char* what;
+    TextFile::Mode mode;
+    void (*finish)(TextFile&);
+  } cases[] = {
+      {"flush", TextFile::Mode::Write, [](TextFile& f) { f.flush(); }},
+      {"step back", TextFile::Mode::Update, [](TextFile& f) { f.seek(f.lastRecordStart()); }},
+      {"close", TextFile::Mode::Write, [](TextFile& f) { f.close(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextFile full("/dev/full", c.mode);
+    full.putRecord("a record the device cannot take");
+    try {
+      c.finish(full);
+      ADD_FAILURE() << "reported success";
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.number(), errc::kWriteFailed);
+      EXPECT_EQ(e.operation(), "WRITE");
+      EXPECT_EQ(e.file(), "/dev/full");
+      EXPECT_EQ(e.cause(), "write refused: No space left on device");
+    }
   }
+}
+
+// A record larger than the buffer is written whole, in order.
+TEST(TextFileWriting, RecordsLongerThanTheBuffer) {
+  TempDir dir;
+  const auto path = dir / "long.out";
+  const std::string big(200 * 1024 + 3, 'b');
+  TextFile file(path.string(), TextFile::Mode::Update);
+  file.putRecord("a");
+  file.putRecord(big);
+  EXPECT_EQ(file.lastRecordStart(), 3);
+  file.putRecord("c");
+  file.close();
+  EXPECT_EQ(readFile(path), "a\r\n" + big + "\r\nc\r\n");
 }
 
 TEST(TextFileFailures, WritingAFileOpenForReadingIsAFault) {

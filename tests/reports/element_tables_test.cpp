@@ -1,5 +1,9 @@
 #include "reports/element_tables.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 namespace stotab {
@@ -65,6 +69,120 @@ TEST(Letters, TermTitleAndTableLettersWithTheirFallbacks) {
     EXPECT_EQ(titleShellLetter(c.value), c.title) << c.value;
     EXPECT_EQ(tableShellLetter(c.value), c.table) << c.value;
   }
+}
+
+// A symbol as the pages write it: two characters, one letter after a blank.
+std::string rightJustified(std::string_view symbol) {
+  std::string text(2 - std::min<std::size_t>(symbol.size(), 2), ' ');
+  text += symbol;
+  return text;
+}
+
+// Every row of the element and configuration table, as the table prints it:
+// the symbol of Z = index and the valence configuration of N = index electrons
+// (shell, then occupation as exponent).
+TEST(ConstantTables, EveryRowOfTheTable) {
+  const struct {
+    std::int32_t index;
+    std::string_view symbol;
+    std::string_view configuration;
+  } rows[] = {
+      {1, "H", "1s^1"},
+      {2, "He", "1s^2"},
+      {3, "Li", "2s^1"},
+      {4, "Be", "2s^2"},
+      {5, "B", "2p^1"},
+      {6, "C", "2p^2"},
+      {7, "N", "2p^3"},
+      {8, "O", "2p^4"},
+      {9, "F", "2p^5"},
+      {10, "Ne", "2p^6"},
+      {11, "Na", "3s^1"},
+      {12, "Mg", "3s^2"},
+      {13, "Al", "3p^1"},
+      {14, "Si", "3p^2"},
+      {15, "P", "3p^3"},
+      {16, "S", "3p^4"},
+      {17, "Cl", "3p^5"},
+      {18, "Ar", "3p^6"},
+      {19, "K", "4s^1"},
+      {20, "Ca", "4s^2"},
+      {21, "Sc", "3d^1 4s^2"},
+      {22, "Ti", "3d^2 4s^2"},
+      {23, "V", "3d^3 4s^2"},
+      {24, "Cr", "3d^5 4s^1"},
+      {25, "Mn", "3d^5 4s^2"},
+      {26, "Fe", "3d^6 4s^2"},
+      {27, "Co", "3d^7 4s^2"},
+      {28, "Ni", "3d^8 4s^2"},
+      {29, "Cu", "3d^10 4s^1"},
+      {30, "Zn", "3d^10 4s^2"},
+      {31, "Ga", "4p^1"},
+      {32, "Ge", "4p^2"},
+      {33, "As", "4p^3"},
+      {34, "Se", "4p^4"},
+      {35, "Br", "4p^5"},
+      {36, "Kr", "4p^6"},
+      {37, "Rb", "5s^1"},
+      {38, "Sr", "5s^2"},
+      {39, "Y", "4d^1 5s^2"},
+      {40, "Zr", "4d^2 5s^2"},
+      {41, "Nb", "4d^4 5s^1"},
+      {42, "Mo", "4d^5 5s^1"},
+      {43, "Tc", "4d^5 5s^2"},
+      {44, "Ru", "4d^7 5s^1"},
+      {45, "Rh", "4d^8 5s^1"},
+      {46, "Pd", "4d^10"},
+      {47, "Ag", "4d^10 5s^1"},
+      {48, "Cd", "4d^10 5s^2"},
+      {49, "In", "5p^1"},
+      {50, "Sn", "5p^2"},
+      {51, "Sb", "5p^3"},
+      {52, "Te", "5p^4"},
+      {53, "I", "5p^5"},
+      {54, "Xe", "5p^6"},
+  };
+  // The configuration spelled from a table entry: n and the shell letter of
+  // each nl code, a second shell only where one is stored.
+  const auto spell = [](const ValenceConfig& c) {
+    std::string text;
+    const auto shell = [&text](std::int32_t nl, std::int32_t occ) {
+      text += std::to_string(nl / 10);
+      text += "spdfg"[nl % 10];
+      text += '^';
+      text += std::to_string(occ);
+    };
+    shell(c.nl1, c.occ1);
+    if (c.nl2 != 0 || c.occ2 != 0) {
+      text += ' ';
+      shell(c.nl2, c.occ2);
+    }
+    return text;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.index);
+    EXPECT_EQ(elementSymbol(row.index), rightJustified(row.symbol));
+    const auto config = valenceConfig(row.index);
+    ASSERT_TRUE(config.has_value());
+    EXPECT_EQ(spell(*config), row.configuration);
+  }
+}
+
+// The symbols past the table, Z = 55 to 118, in order.
+TEST(ConstantTables, EverySymbolPastXenon) {
+  const std::string_view symbols[] = {
+      "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho",
+      "Er", "Tm", "Yb", "Lu", "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg",
+      "Tl", "Pb", "Bi", "Po", "At", "Rn", "Fr", "Ra", "Ac", "Th", "Pa", "U",  "Np",
+      "Pu", "Am", "Cm", "Bk", "Cf", "Es", "Fm", "Md", "No", "Lr", "Rf", "Db", "Sg",
+      "Bh", "Hs", "Mt", "Ds", "Rg", "Cn", "Nh", "Fl", "Mc", "Lv", "Ts", "Og",
+  };
+  std::int32_t Z = 55;
+  for (const std::string_view symbol : symbols) {
+    EXPECT_EQ(elementSymbol(Z), rightJustified(symbol)) << "Z = " << Z;
+    ++Z;
+  }
+  EXPECT_EQ(Z, 119);
 }
 
 }  // namespace

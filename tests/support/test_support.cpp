@@ -57,17 +57,29 @@ std::string shellQuote(const std::string& text) {
 }  // namespace
 
 RunResult runTool(const fs::path& dir, std::string_view arguments) {
+  RunOptions options;
+  options.arguments = arguments;
+  return runTool(dir, options);
+}
+
+RunResult runTool(const fs::path& dir, const RunOptions& options) {
   TempDir capture;
   const fs::path out = capture / "stdout";
   const fs::path err = capture / "stderr";
-  const std::string command = "cd " + shellQuote(dir.string()) + " && " +
-                              shellQuote(STOTAB_EXE) + " " + std::string(arguments) +
-                              " > " + shellQuote(out.string()) + " 2> " +
-                              shellQuote(err.string()) + " < /dev/null";
+  std::string command = "cd " + shellQuote(dir.string()) + " && ";
+  if (options.memoryLimitKiB > 0) {
+    command += "ulimit -v " + std::to_string(options.memoryLimitKiB) + " && ";
+  }
+  if (options.timeoutSeconds > 0) {
+    command += "exec timeout -s KILL " + std::to_string(options.timeoutSeconds) + " ";
+  }
+  command += shellQuote(STOTAB_EXE) + " " + options.arguments + " > " +
+             shellQuote(options.standardOutput.empty() ? out.string() : options.standardOutput) +
+             " 2> " + shellQuote(err.string()) + " < /dev/null";
   const int raw = std::system(command.c_str());
   RunResult result;
   result.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
-  result.out = readFile(out);
+  result.out = options.standardOutput.empty() ? readFile(out) : "";
   result.err = readFile(err);
   return result;
 }

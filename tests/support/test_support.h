@@ -55,6 +55,15 @@ struct RunResult {
 // the shell, may be empty).
 RunResult runTool(const std::filesystem::path& dir, std::string_view arguments = {});
 
+// A run of the tool under conditions of its own.
+struct RunOptions {
+  std::string arguments;         // already quoted for the shell
+  std::string standardOutput;    // a file to send standard output to instead of capturing it
+  int timeoutSeconds = 0;        // killed after this long (status then 137); 0: no limit
+  long memoryLimitKiB = 0;       // address-space limit; 0: none (never under the sanitizers)
+};
+RunResult runTool(const std::filesystem::path& dir, const RunOptions& options);
+
 // A file of the source tree, e.g. "examples/stotab.src".
 std::filesystem::path sourcePath(std::string_view relative);
 
