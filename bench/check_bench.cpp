@@ -24,8 +24,7 @@ std::string heavyLibrary() {
     text += line;
     for (int i = 0; i < wf.mxtabs; ++i) {
       const stotab::WfTable& table = wf.tables[i];
-      std::snprintf(line, sizeof line, "# %d %d %.17g\n", table.occupation, table.nl,
-                    table.energy);
+      std::snprintf(line, sizeof line, "# %d %d %.17g\n", table.occupation, table.nl, table.energy);
       text += line;
       for (int j = 0; j < table.nterms; ++j) {
         const stotab::StoTerm& term = table.terms[j];
@@ -48,7 +47,12 @@ void CheckHeavyLibrary(benchmark::State& state) {
   }
 }
 
-BENCHMARK(CheckHeavyLibrary)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)
+BENCHMARK(CheckHeavyLibrary)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

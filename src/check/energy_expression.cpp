@@ -43,9 +43,10 @@ std::optional<ExpressionState> pairOfOpenShells(const std::vector<Shell>& open) 
   if (a.l != 0) return std::nullopt;
   const std::string configuration = shellsText(open);
   if (b.l == 0) {
-    return noTerm(configuration,
-                  "the expression gives the weighted mean of the 3S and 1S energies (the s-s exchange of the "
-                  "configuration average), not the energy of either");
+    return noTerm(
+        configuration,
+        "the expression gives the weighted mean of the 3S and 1S energies (the s-s exchange of the "
+        "configuration average), not the energy of either");
   }
   const LsTerm shell = lowestTerm(b.l, b.q);
   if (b.l == 2) {
@@ -116,9 +117,10 @@ ExpressionState expressionState(const WaveFunction& wf) {
   for (std::size_t a = 0; a < open.size(); ++a) {
     for (std::size_t b = a + 1; b < open.size(); ++b) {
       if (open[a].l == open[b].l) {
-        return noTerm(configuration, "the expression gives the configuration average between two open " +
-                                         std::string(tableShellLetter(open[a].l)) +
-                                         " shells, not the energy of a term");
+        return noTerm(configuration,
+                      "the expression gives the configuration average between two open " +
+                          std::string(tableShellLetter(open[a].l)) +
+                          " shells, not the energy of a term");
       }
     }
   }

@@ -28,9 +28,7 @@ std::string format(const char* pattern, ...) {
 }
 
 // A value that is not a number, as "nan" whatever its sign bit; others by %g.
-std::string valueText(double value) {
-  return std::isnan(value) ? "nan" : format("%g", value);
-}
+std::string valueText(double value) { return std::isnan(value) ? "nan" : format("%g", value); }
 
 // Whether |value| is within the tolerance; a value that is not a number is not.
 bool within(double value, double tolerance) { return std::fabs(value) <= tolerance; }
@@ -94,22 +92,21 @@ bool checkTerms(const LibraryEntry& entry, Findings& findings) {
       if (n < 1) {
         lowN = true;
         findings.add(Severity::Error, "evaluation", lines[j],
-                     "term of " + orbital + " with nl " + std::to_string(term.nl) + " has n = " +
-                         std::to_string(n) +
+                     "term of " + orbital + " with nl " + std::to_string(term.nl) +
+                         " has n = " + std::to_string(n) +
                          ": the evaluation reports factorials of negative arguments for n < 1");
       }
       if (!(term.alpha > 0.0)) {
-        findings.add(Severity::Warning, "exponent", lines[j],
-                     "exponent " + realText(term.alpha) + " of a term of " + orbital +
-                         " is not positive");
+        findings.add(
+            Severity::Warning, "exponent", lines[j],
+            "exponent " + realText(term.alpha) + " of a term of " + orbital + " is not positive");
       }
       for (int k = 0; k < j; ++k) {
         const StoTerm& other = table.terms[k];
         if (principalOf(other.nl) == n && other.alpha == term.alpha) {
           findings.add(Severity::Warning, "repeated-term", lines[j],
-                       "repeats the term of " + orbital + " at line " +
-                           std::to_string(lines[k]) + " (n " + std::to_string(n) +
-                           ", exponent " + realText(term.alpha) + ")");
+                       "repeats the term of " + orbital + " at line " + std::to_string(lines[k]) +
+                           " (n " + std::to_string(n) + ", exponent " + realText(term.alpha) + ")");
           break;
         }
       }
@@ -180,11 +177,11 @@ void checkNorms(const LibraryEntry& entry, const Evaluation& result, double tole
   forEachEqualLPair(wf, [&](int k, int i) {
     const double overlap = result.overlap[k][i];
     if (within(overlap, tolerance)) return;
-    findings.add(Severity::Warning, "overlap", entry.lines[i].orbital,
-                 format("overlap of %s with %s (line %lld) is %.1e (tolerance %g)",
-                        orbitalLabel(wf.tables[i].nl).c_str(),
-                        orbitalLabel(wf.tables[k].nl).c_str(),
-                        static_cast<long long>(entry.lines[k].orbital), overlap, tolerance));
+    findings.add(
+        Severity::Warning, "overlap", entry.lines[i].orbital,
+        format("overlap of %s with %s (line %lld) is %.1e (tolerance %g)",
+               orbitalLabel(wf.tables[i].nl).c_str(), orbitalLabel(wf.tables[k].nl).c_str(),
+               static_cast<long long>(entry.lines[k].orbital), overlap, tolerance));
   });
 }
 
@@ -200,9 +197,9 @@ void checkCusps(const LibraryEntry& entry, Findings& findings) {
       findings.add(Severity::Warning, "cusp", entry.lines[i].orbital,
                    orbital + " has no term with n = 1: R(0) = 0, it has no cusp at the nucleus");
     } else if (!std::isfinite(*ratio)) {
-      findings.add(Severity::Warning, "cusp", entry.lines[i].orbital,
-                   "cusp ratio -R'(0)/(Z R(0)) of " + orbital + " has no value (" +
-                       valueText(*ratio) + ")");
+      findings.add(
+          Severity::Warning, "cusp", entry.lines[i].orbital,
+          "cusp ratio -R'(0)/(Z R(0)) of " + orbital + " has no value (" + valueText(*ratio) + ")");
     } else if (!within(*ratio - 1.0, kCuspTolerance)) {
       findings.add(Severity::Warning, "cusp", entry.lines[i].orbital,
                    format("cusp ratio -R'(0)/(Z R(0)) of %s is %.4f, off by %.2g (tolerance %g)",
@@ -284,13 +281,12 @@ void checkEnergyExpression(const LibraryEntry& entry, Findings& findings) {
   }
   const LsTerm header{wf.Nspin, wf.Ltot};
   if (header == *state.term) return;
-  findings.add(Severity::Warning, "energy-expression", entry.headerLine,
-               "the header's term " + termText(header) + " (Nspin " + std::to_string(wf.Nspin) +
-                   ", Ltot " + std::to_string(wf.Ltot) + ") is not " + termText(*state.term) +
-                   ", the term of " + state.configuration +
-                   " whose energy the expression gives (Nspin " +
-                   std::to_string(state.term->Nspin) + ", Ltot " +
-                   std::to_string(state.term->Ltot) + ")");
+  findings.add(
+      Severity::Warning, "energy-expression", entry.headerLine,
+      "the header's term " + termText(header) + " (Nspin " + std::to_string(wf.Nspin) + ", Ltot " +
+          std::to_string(wf.Ltot) + ") is not " + termText(*state.term) + ", the term of " +
+          state.configuration + " whose energy the expression gives (Nspin " +
+          std::to_string(state.term->Nspin) + ", Ltot " + std::to_string(state.term->Ltot) + ")");
 }
 
 }  // namespace

@@ -22,9 +22,8 @@ LibraryCheck checkLibrary(std::string_view text, const CheckOptions& options, Wo
     return check;
   }
   if (entries.empty()) {
-    check.fileFindings.push_back(
-        {Severity::Warning, "no-entries", 1, 0,
-         "the library holds no entry: every selection finds no data"});
+    check.fileFindings.push_back({Severity::Warning, "no-entries", 1, 0,
+                                  "the library holds no entry: every selection finds no data"});
     return check;
   }
 

@@ -106,8 +106,7 @@ std::vector<Finding> reachFindings(std::string_view text, const std::vector<Libr
                                    std::size_t index) {
   const LibraryEntry& entry = entries[index];
   const auto finding = [&](const char* code, std::string message) {
-    return std::vector<Finding>{
-        {Severity::Warning, code, entry.headerLine, 0, std::move(message)}};
+    return std::vector<Finding>{{Severity::Warning, code, entry.headerLine, 0, std::move(message)}};
   };
   for (std::size_t e = 0; e < index; ++e) {
     if (!entries[e].fault && sameEntry(entries[e], entry)) {
@@ -130,16 +129,16 @@ std::vector<Finding> reachFindings(std::string_view text, const std::vector<Libr
                                      " and " + shortText(range->to) + " reaches it");
     }
     return finding("unreachable", "no selection reaches it: a selection of its charge loads " +
-                                      instead + " and the entries before it match every charge "
+                                      instead +
+                                      " and the entries before it match every charge "
                                       "that matches its own");
   }
   if (search.fault) {
-    return finding("unreachable",
-                   "no selection reaches it: the run's search for it " +
-                       std::string(search.fault->fatalInRun ? "stops with a fatal report"
-                                                            : "ends") +
-                       " at line " + std::to_string(search.fault->line) + ": " +
-                       search.fault->message);
+    return finding(
+        "unreachable",
+        "no selection reaches it: the run's search for it " +
+            std::string(search.fault->fatalInRun ? "stops with a fatal report" : "ends") +
+            " at line " + std::to_string(search.fault->line) + ": " + search.fault->message);
   }
   if (!entryMatches(entry.header, own)) {
     return finding("unreachable", "no selection reaches it: no selection matches a charge of " +

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "commands/library_file.h"
 #include "core/fatal.h"
 #include "parallel/work_pool.h"
+#include "records/free_form.h"
 
 namespace stotab {
 
@@ -71,11 +73,13 @@ std::string summaryLine(const Counts& counts) {
          counted(counts.files, "file", "files");
 }
 
-// The library's lines as the readers see them, each ended by LF.
+// The library's lines, each ended by LF, as far as any reader looks at them:
+// read from memory, they give every reader what the file gives it.
 std::string libraryText(TextFile& library) {
   std::string text;
   std::string line;
-  while (library.readLine(line)) {
+  bool cut = false;
+  while (library.readLine(line, kFreeFormColumns + 1, cut)) {
     text += line;
     text += '\n';
   }
@@ -155,7 +159,9 @@ int runCheck(const CheckCommandOptions& options) {
       try {
         text = libraryText(*library);
       } catch (const FatalError& error) {
-        problem = error.cause();
+        problem = error.cause();  // a refused read, a line without end
+      } catch (const std::bad_alloc&) {
+        problem = "not enough memory";
       }
     }
     if (!problem.empty()) {
@@ -187,22 +193,25 @@ int runCheck(const CheckCommandOptions& options) {
 void addCheckCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<CheckCommandOptions>();
   options->jobs = defaultJobCount();
-  CLI::App* check = app.add_subcommand(
-      "check", "every fault and doubtful function of libraries, with its line");
+  CLI::App* check =
+      app.add_subcommand("check", "every fault and doubtful function of libraries, with its line");
   check->add_option("LIBRARY", options->libraries, "the library files")
       ->required()
       ->type_name("FILE...");
   check->add_flag("--json", options->json, "a JSON array of findings instead of lines");
-  check->add_option("--norm-tolerance", options->check.normTolerance,
-                    "largest |1 - norm| and |overlap| of orbitals passed (default 1e-5)")
+  check
+      ->add_option("--norm-tolerance", options->check.normTolerance,
+                   "largest |1 - norm| and |overlap| of orbitals passed (default 1e-5)")
       ->check(CLI::NonNegativeNumber)
       ->type_name("X");
-  check->add_option("--virial-tolerance", options->check.virialTolerance,
-                    "largest |V/T + 2| passed (default 1e-5)")
+  check
+      ->add_option("--virial-tolerance", options->check.virialTolerance,
+                   "largest |V/T + 2| passed (default 1e-5)")
       ->check(CLI::NonNegativeNumber)
       ->type_name("Y");
-  check->add_option("--jobs", options->jobs,
-                    "threads checking entries (default STOTAB_JOBS or the processor count)")
+  check
+      ->add_option("--jobs", options->jobs,
+                   "threads checking entries (default STOTAB_JOBS or the processor count)")
       ->check(CLI::PositiveNumber)
       ->type_name("N");
   check->footer(kFooter);

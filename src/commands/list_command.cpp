@@ -12,6 +12,7 @@
 #include "commands/command.h"
 #include "commands/entry_table.h"
 #include "commands/library_file.h"
+#include "core/fatal.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
 

@@ -139,8 +139,7 @@ std::optional<EntryFault> LibraryReader::loadTables(TableLineParser& parser, Wav
     } else if (++termsSeen > kMaxTerms) {
       if (termsSeen == kMaxTerms + 1) {
         fail(errc::kTooManyTerms, 0,
-             "library entry has more than " + std::to_string(kMaxTerms) +
-                 " terms in one orbital",
+             "library entry has more than " + std::to_string(kMaxTerms) + " terms in one orbital",
              FaultKind::Capacity);
       }
     } else {

@@ -62,7 +62,8 @@ class LibraryReader {
   // with `stopAtFault` false, the lines after a fault are read up to the
   // closing line without being loaded; `later`, when given, receives the faults
   // found on them (each further line with an unreadable value, each further
-  // overflow of the capacity, the end of the file before the closing line). `closingLine` is 0 when the file ended.
+  // overflow of the capacity, the end of the file before the closing line).
+  // `closingLine` is 0 when the file ended.
   std::optional<EntryFault> loadTables(TableLineParser& parser, WaveFunction& wf,
                                        std::int32_t& nsum, std::vector<OrbitalLines>& lines,
                                        std::int64_t& closingLine, bool stopAtFault,

@@ -56,12 +56,13 @@ void loadEntry(LibraryReader& reader, const EntryHeader& header, const AtomSelec
   entry.wf->Ltot = header.Ltot;
   MemoryParser parser;
   entry.fault = reader.loadTables(parser, *entry.wf, entry.nsum, entry.lines, entry.closingLine,
-                                 false, &entry.laterFaults);
+                                  false, &entry.laterFaults);
 }
 
 EntryFault emptyFile() {
-  return EntryFault{errc::kEndOfFile, 1, 0, "the file is empty: no title line", true,
-                    FaultKind::EmptyFile};
+  EntryFault fault{errc::kEndOfFile, 1, 0, "the file is empty: no title line"};
+  fault.kind = FaultKind::EmptyFile;
+  return fault;
 }
 
 }  // namespace
@@ -133,9 +134,9 @@ EntrySearch findEntry(LineSource& library, const AtomSelection& selection) {
       return {std::move(entry), std::nullopt};
     }
     if (!reader.skipEntry()) {
-      EntryFault fault = reader.endOfFile("end of file inside an entry that does not match");
-      fault.kind = FaultKind::Unclosed;
-      return {std::nullopt, std::move(fault)};
+      EntryFault unclosed = reader.endOfFile("end of file inside an entry that does not match");
+      unclosed.kind = FaultKind::Unclosed;
+      return {std::nullopt, std::move(unclosed)};
     }
   }
 }

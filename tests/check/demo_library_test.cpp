@@ -78,8 +78,9 @@ TEST(DemoLibrary, ThreeSlipsAreFoundInTheirEntriesOnly) {
       {401, "duplicate"},
   };
   EXPECT_EQ(findings, expected);
-  EXPECT_NE(checkLines(slippedLibrary()).find("t.src:401: warning: Li (nei 3, zz 3.0, key 2): "
-                                              "repeats the entry at line 26 exactly\n"),
+  EXPECT_NE(checkLines(slippedLibrary())
+                .find("t.src:401: warning: Li (nei 3, zz 3.0, key 2): "
+                      "repeats the entry at line 26 exactly\n"),
             std::string::npos);
 }
 

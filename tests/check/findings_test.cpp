@@ -45,8 +45,7 @@ constexpr CheckOptions kAnyVirial{1e-5, 100.0};
 TEST(CheckFindings, ErrorsOfReading) {
   const Case cases[] = {
       {"a clean entry", kHead + kHydrogen, ""},
-      {"an unreadable value, with its column",
-       kHead + "1 2 0 1.0 1\n# 1 10 -0.5\n 10 1.0.0 1\n\n",
+      {"an unreadable value, with its column", kHead + "1 2 0 1.0 1\n# 1 10 -0.5\n 10 1.0.0 1\n\n",
        "t.src:5: error: H (nei 1, zz 1.0, key 1): column 5: value is not a real number: 1.0.0\n"},
       {"every unreadable line of an entry; the next entry is read",
        kHead + "1 2 0 1.0 1\n# 1 10 -0.5x\n 10 1 1\n 1O 1 1\n\n" +
@@ -120,8 +119,7 @@ TEST(CheckFindings, DoubtfulFunctions) {
       {"a cusp ratio of 0.84", kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n 10 1 1.6875\n\n",
        "t.src:4: warning: He (nei 2, zz 2.0, key 1): cusp ratio -R'(0)/(Z R(0)) of 1s is "
        "0.8438, off by 0.16 (tolerance 0.1)\n"},
-      {"an s orbital without a term of n = 1",
-       kHead + "1 2 0 1.0 1\n# 1 10 -0.5\n 20 1 1.5\n\n",
+      {"an s orbital without a term of n = 1", kHead + "1 2 0 1.0 1\n# 1 10 -0.5\n 20 1 1.5\n\n",
        "t.src:4: warning: H (nei 1, zz 1.0, key 1): 1s has no term with n = 1: R(0) = 0, it "
        "has no cusp at the nucleus\n"},
       {"an exponent of 0: the norm has no value either",
@@ -174,15 +172,13 @@ TEST(CheckFindings, EntriesTheRunDoesNotReach) {
        "t.src:3: warning: Z0- (nei 1, zz 0.0, key 1): no selection reaches it: no selection "
        "matches a charge of 0.0\n"},
       {"a skipped entry that ends at a line blank in 80 columns only",
-       kHead + "1 2 0 1.0 2\n# 1 10 -0.5\n" + std::string(80, ' ') + "x\n 10 1 1\n\n" +
-           kHydrogen,
+       kHead + "1 2 0 1.0 2\n# 1 10 -0.5\n" + std::string(80, ' ') + "x\n 10 1 1\n\n" + kHydrogen,
        "t.src:5: error: H (nei 1, zz 1.0, key 2): column 81: value is not an integer: x\n"
        "t.src:8: warning: H (nei 1, zz 1.0, key 1): no selection reaches it: a run selecting it "
        "finds no data, because its search skips an earlier entry only up to a line blank in "
        "columns 1 to 80 and reads on from there without meeting this header\n"},
       {"the run's search ends at a header it cannot read",
-       kHead + "1 2 0 1.0 2\n" + std::string(80, ' ') + "x\n# 1 10 -0.5\n 10 1 1\n\n" +
-           kHydrogen,
+       kHead + "1 2 0 1.0 2\n" + std::string(80, ' ') + "x\n# 1 10 -0.5\n 10 1 1\n\n" + kHydrogen,
        "t.src:4: error: H (nei 1, zz 1.0, key 2): term line before the first orbital line\n"
        "t.src:8: warning: H (nei 1, zz 1.0, key 1): no selection reaches it: the run's search "
        "for it ends at line 5: entry header: value is not an integer: #\n"},
