@@ -1,14 +1,15 @@
 #include "check/entry_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 
-#include "check/cusp.h"
 #include "check/energy_expression.h"
 #include "core/fatal.h"
 #include "numerics/evaluation.h"
+#include "properties/properties.h"
 #include "reports/element_tables.h"
 #include "reports/labels.h"
 #include "reports/report_parts.h"
@@ -185,25 +186,34 @@ void checkNorms(const LibraryEntry& entry, const Evaluation& result, double tole
   });
 }
 
-void checkCusps(const LibraryEntry& entry, Findings& findings) {
+// The cusp ratio -R'(0) / (Z R(0)) of every s orbital, from the properties.
+void checkCusps(const LibraryEntry& entry, WorkPool& pool, Findings& findings) {
   const WaveFunction& wf = *entry.wf;
   if (wf.Z <= 0) return;  // no nucleus to have a cusp at; the range check names it
+  PropertyRequest request;
+  request.density = false;
+  request.momentum = false;
+  request.compton = false;
+  request.formFactor = false;
+  const Properties properties = computeProperties(wf, request, &pool);
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const WfTable& table = wf.tables[i];
     if (angularOf(table.nl) != 0 || termCount(table) == 0) continue;
     const std::string orbital = orbitalLabel(table.nl);
-    const std::optional<double> ratio = cuspRatio(table, wf.Z);
-    if (!ratio) {
+    const bool atNucleus = std::any_of(table.terms.begin(), table.terms.begin() + termCount(table),
+                                       [](const StoTerm& term) { return principalOf(term.nl) == 1; });
+    const double ratio = properties.orbitals[i].cuspRatio.value_or(0.0);
+    if (!atNucleus) {
       findings.add(Severity::Warning, "cusp", entry.lines[i].orbital,
                    orbital + " has no term with n = 1: R(0) = 0, it has no cusp at the nucleus");
-    } else if (!std::isfinite(*ratio)) {
-      findings.add(
-          Severity::Warning, "cusp", entry.lines[i].orbital,
-          "cusp ratio -R'(0)/(Z R(0)) of " + orbital + " has no value (" + valueText(*ratio) + ")");
-    } else if (!within(*ratio - 1.0, kCuspTolerance)) {
+    } else if (!std::isfinite(ratio)) {
+      findings.add(Severity::Warning, "cusp", entry.lines[i].orbital,
+                   "cusp ratio -R'(0)/(Z R(0)) of " + orbital + " has no value (" +
+                       valueText(ratio) + ")");
+    } else if (!within(ratio - 1.0, kCuspTolerance)) {
       findings.add(Severity::Warning, "cusp", entry.lines[i].orbital,
                    format("cusp ratio -R'(0)/(Z R(0)) of %s is %.4f, off by %.2g (tolerance %g)",
-                          orbital.c_str(), *ratio, std::fabs(*ratio - 1.0), kCuspTolerance));
+                          orbital.c_str(), ratio, std::fabs(ratio - 1.0), kCuspTolerance));
     }
   }
 }
@@ -227,7 +237,7 @@ void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tol
 // energies are not reported for relativistic functions, and the cusp is not
 // theirs to keep.
 void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& options,
-                     Findings& findings) {
+                     WorkPool& pool, Findings& findings) {
   auto result = std::make_unique<Evaluation>();
   FirstNegativeFactorial diagnostics;
   try {
@@ -248,7 +258,7 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
   checkNorms(entry, *result, options.normTolerance, findings);
   if (entry.wf->key == kRelativisticKey) return;
   checkVirial(entry, *result, options.virialTolerance, findings);
-  checkCusps(entry, findings);
+  checkCusps(entry, pool, findings);
 }
 
 void checkRange(const LibraryEntry& entry, Findings& findings) {
@@ -291,7 +301,8 @@ void checkEnergyExpression(const LibraryEntry& entry, Findings& findings) {
 
 }  // namespace
 
-std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options) {
+std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options,
+                                   WorkPool& pool) {
   Findings findings;
   if (entry.fault) {
     addFault(entry, *entry.fault, findings);
@@ -308,7 +319,7 @@ std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions
   checkEnergyExpression(entry, findings);
   const bool lowN = checkTerms(entry, findings);
   checkSharedBasis(entry, findings);
-  checkEvaluation(entry, lowN, options, findings);
+  checkEvaluation(entry, lowN, options, pool, findings);
   return findings.list;
 }
 

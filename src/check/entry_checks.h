@@ -7,10 +7,13 @@
 
 #include "check/library_check.h"
 #include "library/library_scan.h"
+#include "parallel/work_pool.h"
 
 namespace stotab {
 
-// The findings of the entry, in the order the checks run.
-std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options);
+// The findings of the entry, in the order the checks run. Work within the
+// entry's checks may be shared out over `pool`.
+std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options,
+                                   WorkPool& pool);
 
 }  // namespace stotab

@@ -36,7 +36,7 @@ LibraryCheck checkLibrary(std::string_view text, const CheckOptions& options, Wo
       checked.header = entry.header;
       checked.label = ionLabel(*entry.wf);
     }
-    checked.findings = entryFindings(entry, options);
+    checked.findings = entryFindings(entry, options, pool);
     if (!entry.fault) {
       for (Finding& finding : reachFindings(text, entries, e)) {
         checked.findings.push_back(std::move(finding));
