@@ -18,14 +18,18 @@ namespace stotab {
 
 namespace {
 
-// printf-style text of a few numbers.
+// printf-style text of a few numbers, however long they print.
 std::string format(const char* pattern, ...) {
-  char buffer[256];
   va_list arguments;
   va_start(arguments, pattern);
-  std::vsnprintf(buffer, sizeof buffer, pattern, arguments);
+  va_list again;
+  va_copy(again, arguments);
+  const int size = std::vsnprintf(nullptr, 0, pattern, arguments);
   va_end(arguments);
-  return buffer;
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  if (size > 0) std::vsnprintf(text.data(), text.size() + 1, pattern, again);
+  va_end(again);
+  return text;
 }
 
 // A value that is not a number, as "nan" whatever its sign bit; others by %g.

@@ -14,6 +14,8 @@ namespace stotab {
 LibraryCheck checkLibrary(std::string_view text, const CheckOptions& options, WorkPool& pool) {
   TextLines lines(text);
   std::vector<LibraryEntry> entries = scanLibrary(lines);
+  TextLines again(text);
+  const SearchPath path = searchPath(again);
 
   LibraryCheck check;
   if (entries.size() == 1 && entries[0].fault && entries[0].fault->kind == FaultKind::EmptyFile) {
@@ -38,7 +40,7 @@ LibraryCheck checkLibrary(std::string_view text, const CheckOptions& options, Wo
     }
     checked.findings = entryFindings(entry, options, pool);
     if (!entry.fault) {
-      for (Finding& finding : reachFindings(text, entries, e)) {
+      for (Finding& finding : reachFindings(path, entries, e)) {
         checked.findings.push_back(std::move(finding));
       }
     }

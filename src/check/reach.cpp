@@ -6,7 +6,6 @@
 
 #include "check/entry_name.h"
 #include "library/selection.h"
-#include "records/line_source.h"
 #include "reports/labels.h"
 
 namespace stotab {
@@ -50,24 +49,22 @@ const LibraryEntry* entryAt(const std::vector<LibraryEntry>& entries, std::int64
   return nullptr;
 }
 
-// Charges other than its own by which a selection reaches the entry. The
-// charges that match one entry form an interval; the run reaches the entry in
-// the parts of its interval that the intervals of the entries before it leave
-// open, and each such part lies between two ends of intervals.
+// Charges other than its own by which a selection reaches the entry, the
+// `index`-th header of the run's search. The charges that match one header
+// form an interval; the run reaches the entry in the parts of its interval
+// that the intervals of the headers before it leave open, and each such part
+// lies between two ends of intervals.
 struct ChargeRange {
   double from = 0.0;
   double to = 0.0;
 };
 
-std::optional<ChargeRange> otherReachingCharges(const std::vector<LibraryEntry>& entries,
-                                                std::size_t index) {
-  const EntryHeader& own = entries[index].header;
+std::optional<ChargeRange> otherReachingCharges(const SearchPath& path, std::size_t index) {
+  const EntryHeader& own = path.headers[index].header;
   std::vector<const EntryHeader*> before;
-  for (std::size_t e = 0; e < index; ++e) {
-    const EntryHeader& header = entries[e].header;
-    if (entries[e].headerRead && header.nei == own.nei && header.key == own.key) {
-      before.push_back(&header);
-    }
+  for (std::size_t h = 0; h < index; ++h) {
+    const EntryHeader& header = path.headers[h].header;
+    if (header.nei == own.nei && header.key == own.key) before.push_back(&header);
   }
   const auto reaches = [&](double zz) {
     const AtomSelection selection{own.nei, zz, own.key};
@@ -102,11 +99,12 @@ std::string shortText(double value) {
 
 }  // namespace
 
-std::vector<Finding> reachFindings(std::string_view text, const std::vector<LibraryEntry>& entries,
-                                   std::size_t index) {
+std::vector<Finding> reachFindings(const SearchPath& path,
+                                   const std::vector<LibraryEntry>& entries, std::size_t index) {
   const LibraryEntry& entry = entries[index];
   const auto finding = [&](const char* code, std::string message) {
-    return std::vector<Finding>{{Severity::Warning, code, entry.headerLine, 0, std::move(message)}};
+    return std::vector<Finding>{
+        {Severity::Warning, code, entry.headerLine, 0, std::move(message)}};
   };
   for (std::size_t e = 0; e < index; ++e) {
     if (!entries[e].fault && sameEntry(entries[e], entry)) {
@@ -115,34 +113,40 @@ std::vector<Finding> reachFindings(std::string_view text, const std::vector<Libr
     }
   }
 
-  TextLines library(text);
+  // The run's search for the entry's own selection: the first header on its
+  // path that matches is the one it loads.
   const AtomSelection own = selectionOf(entry.header);
-  const EntrySearch search = findEntry(library, own);
-  if (search.entry && search.entry->headerLine == entry.headerLine) return {};
-  if (search.entry) {
-    const LibraryEntry* found = entryAt(entries, search.entry->headerLine);
-    const std::string instead = "the entry at line " + std::to_string(search.entry->headerLine) +
-                                (found != nullptr ? ", " + nameOf(*found) + "," : "");
-    if (const std::optional<ChargeRange> range = otherReachingCharges(entries, index)) {
-      return finding("shadowed", "a selection of its own nei, zz and key loads " + instead +
-                                     " instead; only a zz between " + shortText(range->from) +
-                                     " and " + shortText(range->to) + " reaches it");
-    }
-    return finding("unreachable", "no selection reaches it: a selection of its charge loads " +
-                                      instead +
-                                      " and the entries before it match every charge "
-                                      "that matches its own");
-  }
-  if (search.fault) {
-    return finding(
-        "unreachable",
-        "no selection reaches it: the run's search for it " +
-            std::string(search.fault->fatalInRun ? "stops with a fatal report" : "ends") +
-            " at line " + std::to_string(search.fault->line) + ": " + search.fault->message);
-  }
   if (!entryMatches(entry.header, own)) {
     return finding("unreachable", "no selection reaches it: no selection matches a charge of " +
                                       realText(entry.header.zz));
+  }
+  for (std::size_t h = 0; h < path.headers.size(); ++h) {
+    const SearchedHeader& searched = path.headers[h];
+    if (searched.line == entry.headerLine) return {};
+    if (!entryMatches(searched.header, own)) continue;
+    const LibraryEntry* found = entryAt(entries, searched.line);
+    const std::string instead = "the entry at line " + std::to_string(searched.line) +
+                                (found != nullptr ? ", " + nameOf(*found) + "," : "");
+    // Past the header that shadows it, is the entry on the path at all?
+    std::size_t at = h + 1;
+    while (at < path.headers.size() && path.headers[at].line != entry.headerLine) ++at;
+    if (at < path.headers.size()) {
+      if (const std::optional<ChargeRange> range = otherReachingCharges(path, at)) {
+        return finding("shadowed", "a selection of its own nei, zz and key loads " + instead +
+                                       " instead; only a zz between " + shortText(range->from) +
+                                       " and " + shortText(range->to) + " reaches it");
+      }
+    }
+    return finding("unreachable", "no selection reaches it: a selection of its charge loads " +
+                                      instead +
+                                      " and the entries before it match every charge that "
+                                      "matches its own");
+  }
+  if (path.end) {
+    return finding("unreachable",
+                   "no selection reaches it: the run's search for it " +
+                       std::string(path.end->fatalInRun ? "stops with a fatal report" : "ends") +
+                       " at line " + std::to_string(path.end->line) + ": " + path.end->message);
   }
   // The run skips an entry up to a line blank in columns 1 to 80, while the
   // entry itself ends only at a line blank in columns 1 to 81.

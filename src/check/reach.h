@@ -4,7 +4,6 @@
 // arguments answers with another entry, or never answers at all.
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include "check/library_check.h"
@@ -12,9 +11,9 @@
 
 namespace stotab {
 
-// The findings of entries[index] (an entry without a fault) in the library
-// `text` that `entries` were scanned from.
-std::vector<Finding> reachFindings(std::string_view text, const std::vector<LibraryEntry>& entries,
-                                   std::size_t index);
+// The findings of entries[index] (an entry without a fault), with `path` the
+// run's search through the library that `entries` were scanned from.
+std::vector<Finding> reachFindings(const SearchPath& path,
+                                   const std::vector<LibraryEntry>& entries, std::size_t index);
 
 }  // namespace stotab

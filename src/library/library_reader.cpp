@@ -1,5 +1,6 @@
 #include "library/library_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/fatal.h"
@@ -108,8 +109,9 @@ std::optional<EntryFault> LibraryReader::loadTables(TableLineParser& parser, Wav
 
     ReadDetail detail;
     int status = 0;
+    // The counts stop one past the capacity: that is all the checks need.
     if (column1 == '#') {
-      ++orbitalsSeen;
+      orbitalsSeen = std::min(orbitalsSeen + 1, kMaxTables + 2);
       termsSeen = 0;
       if (orbitalsSeen > kMaxTables) {
         if (orbitalsSeen == kMaxTables + 1) {
@@ -132,27 +134,31 @@ std::optional<EntryFault> LibraryReader::loadTables(TableLineParser& parser, Wav
         if (detail.column > 0) ++detail.column;
       }
     } else if (orbitalsSeen == 0) {
-      if (termsSeen++ == 0) {
+      if (termsSeen == 0) {
+        termsSeen = 1;
         fail(errc::kTermBeforeOrbital, 0, "term line before the first orbital line",
              FaultKind::TermBeforeOrbital);
       }
-    } else if (++termsSeen > kMaxTerms) {
-      if (termsSeen == kMaxTerms + 1) {
-        fail(errc::kTooManyTerms, 0,
-             "library entry has more than " + std::to_string(kMaxTerms) + " terms in one orbital",
-             FaultKind::Capacity);
-      }
     } else {
-      StoTerm unused;
-      StoTerm* term = &unused;
-      if (loading) {
-        ++j;
-        WfTable& table = wf.tables[t - 1];
-        table.nterms = j;
-        lines.back().terms.push_back(line());
-        term = &table.terms[j - 1];
+      termsSeen = std::min(termsSeen + 1, kMaxTerms + 2);
+      if (termsSeen > kMaxTerms) {
+        if (termsSeen == kMaxTerms + 1) {
+          fail(errc::kTooManyTerms, 0,
+               "library entry has more than " + std::to_string(kMaxTerms) + " terms in one orbital",
+               FaultKind::Capacity);
+        }
+      } else {
+        StoTerm unused;
+        StoTerm* term = &unused;
+        if (loading) {
+          ++j;
+          WfTable& table = wf.tables[t - 1];
+          table.nterms = j;
+          lines.back().terms.push_back(line());
+          term = &table.terms[j - 1];
+        }
+        status = parser.term(column1, rest, *term, detail);
       }
-      status = parser.term(column1, rest, *term, detail);
     }
     if (status == kStatusEndOfFile) {
       fail(errc::kEndOfFile, 0, "the line holds fewer than three values", FaultKind::Unreadable);

@@ -93,4 +93,17 @@ struct EntrySearch {
 // up to a line whose first 80 columns are blank; the first match is loaded.
 EntrySearch findEntry(LineSource& library, const AtomSelection& selection);
 
+// Every header the search reads when no entry matches, in file order, and the
+// fault that ends it early, if any. For any selection, findEntry loads the
+// first of these headers that matches, and meets `end` when none does.
+struct SearchedHeader {
+  std::int64_t line = 0;  // the line of the header's first value
+  EntryHeader header;
+};
+struct SearchPath {
+  std::vector<SearchedHeader> headers;
+  std::optional<EntryFault> end;
+};
+SearchPath searchPath(LineSource& library);
+
 }  // namespace stotab

@@ -97,6 +97,10 @@ TEST(CheckFindings, ErrorsOfLoadingAndEvaluation) {
        "evaluation reports factorials of negative arguments for n < 1\n"
        "t.src:5: warning: H (nei 1, zz 1.0, key 1): exponent 0.0 of a term of 1s is not "
        "positive\n"},
+      {"a 1s term in a 3d shell makes the d-d integrals take factorials of negative arguments",
+       kHead + "2 3 3 1.0 1\n# 2 32 -0.5\n 10 1 1\n\n",
+       "t.src:3: error: H- (nei 2, zz 1.0, key 1): the evaluation reports factorials of "
+       "negative arguments (fn(-1) first)\n"},
   };
   expectFindings(std::begin(cases), std::end(cases));
 }

@@ -282,5 +282,46 @@ TEST(LibraryScan, YieldsEveryEntryWithItsLinesAndFaults) {
   }
 }
 
+// The search path lists the headers findEntry reads: for the selection of each
+// header on it, findEntry loads the first header of the path that matches.
+TEST(LibraryScan, SearchPathIsWhatFindEntryReads) {
+  const std::string good = "2 1 0 2.0 1\n" + kHelium + "\n";
+  const struct {
+    const char* what;
+    std::string library;
+    std::vector<std::int64_t> headers;
+    std::int64_t endLine;  // 0: the search reaches the end of the file
+  } cases[] = {
+      {"every header; an earlier one shadows a later one",
+       kHead + good + "2 1 0 2.0 2\n" + kHelium + "\n" + good, {3, 8, 13}, 0},
+      {"a skipped entry ends at a line blank in 80 columns; the search reads on from there",
+       kHead + "2 1 0 2.0 2\n# 2 10 -0.9\n" + std::string(80, ' ') + "x\n# 2 10 -0.9\n\n" +
+           good,
+       {3}, 6},
+      {"the file ends inside a skipped entry", kHead + good + "2 1 0 2.0 2\n" + kHelium, {3, 8},
+       11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextLines lines(c.library);
+    const SearchPath path = searchPath(lines);
+    std::vector<std::int64_t> headers;
+    for (const SearchedHeader& searched : path.headers) headers.push_back(searched.line);
+    EXPECT_EQ(headers, c.headers);
+    EXPECT_EQ(path.end ? path.end->line : 0, c.endLine);
+    for (const SearchedHeader& searched : path.headers) {
+      const AtomSelection selection = selectionOf(searched.header);
+      std::int64_t first = 0;
+      for (const SearchedHeader& h : path.headers) {
+        if (first == 0 && entryMatches(h.header, selection)) first = h.line;
+      }
+      TextLines again(c.library);
+      const EntrySearch search = findEntry(again, selection);
+      ASSERT_TRUE(search.entry);
+      EXPECT_EQ(search.entry->headerLine, first);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace stotab
