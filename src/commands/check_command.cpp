@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,32 +149,37 @@ class Output {
   nlohmann::ordered_json array_ = nlohmann::ordered_json::array();
 };
 
+// The check of one library, or nullopt with `problem` saying why it cannot be read.
+std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
+                                      WorkPool& pool, std::string& problem) {
+  const std::unique_ptr<TextFile> library = openLibrary(file, problem);
+  if (!library) return std::nullopt;
+  try {
+    return checkLibrary(libraryText(*library), options, pool);
+  } catch (const FatalError& error) {
+    problem = error.cause();  // a refused read, a line without end
+  } catch (const std::bad_alloc&) {
+    problem = "not enough memory";
+  }
+  return std::nullopt;
+}
+
 int runCheck(const CheckCommandOptions& options) {
   WorkPool pool(options.jobs);
   Output output(options.json);
   bool unreadable = false;
   for (const std::string& file : options.libraries) {
     std::string problem;
-    std::string text;
-    if (const std::unique_ptr<TextFile> library = openLibrary(file, problem)) {
-      try {
-        text = libraryText(*library);
-      } catch (const FatalError& error) {
-        problem = error.cause();  // a refused read, a line without end
-      } catch (const std::bad_alloc&) {
-        problem = "not enough memory";
-      }
-    }
-    if (!problem.empty()) {
+    const std::optional<LibraryCheck> check = checkFile(file, options.check, pool, problem);
+    if (!check) {
       std::fprintf(stderr, "stotab check: %s: %s\n", file.c_str(), problem.c_str());
       unreadable = true;
       continue;
     }
-    const LibraryCheck check = checkLibrary(text, options.check, pool);
     ++output.counts.files;
-    output.counts.entries += static_cast<std::int64_t>(check.entries.size());
-    for (const Finding& finding : check.fileFindings) output.add(file, nullptr, finding);
-    for (const CheckedEntry& entry : check.entries) {
+    output.counts.entries += static_cast<std::int64_t>(check->entries.size());
+    for (const Finding& finding : check->fileFindings) output.add(file, nullptr, finding);
+    for (const CheckedEntry& entry : check->entries) {
       for (const Finding& finding : entry.findings) output.add(file, &entry, finding);
     }
     if (!output.flush()) unreadable = true;
