@@ -10,6 +10,7 @@
 #include "library/loader.h"
 #include "library/selection.h"
 #include "numerics/evaluation.h"
+#include "parallel/work_pool.h"
 #include "records/console.h"
 #include "records/free_form.h"
 #include "records/text_file.h"
@@ -58,7 +59,8 @@ void runSteps(RunFiles& files, Console& console) {
 
   auto results = std::make_unique<Evaluation>();
   ConsoleDiagnostics diagnostics(console);
-  evaluateWaveFunction(*wf, *results, diagnostics);
+  WorkPool pool(defaultJobCount());
+  evaluateWaveFunction(*wf, *results, diagnostics, EvaluationResources{&pool});
 
   writeTextReport(*wf, *results, *files.report);
   files.page = std::make_unique<TextFile>(kPageFileName, TextFile::Mode::Write);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numerics/factorial_power.h"
+#include "numerics/lanes.h"
 #include "numerics/silent_diagnostics.h"
 #include "numerics/slater_radial.h"
 
@@ -112,70 +113,92 @@ void DensityRadial::radial(const PreparedDensity& d1, const PreparedDensity& d2,
   backward = ((-S2 + T2) - S1) + T1;
 }
 
-void DensityRadial::radialBatch(const PreparedDensity& d1, const PreparedDensity* const (&d2)[kBatch],
-                                double (&forward)[kBatch], double (&backward)[kBatch]) const {
-  constexpr int W = kBatch;
-  // Whether a density is prepared depends on its m alone, which all d2 share.
-  if (!prepared(d1, *d2[0])) {
-    for (int l = 0; l < W; ++l) radial(d1, *d2[l], forward[l], backward[l]);
-    return;
-  }
-  const std::int32_t k = k_;
+static_assert(DensityRadial::kBatch == kLanes);
+
+namespace {
+
+// The body of radialBatch (see there) once the pair is known to be prepared:
+// `pool` holds the prepared factors.
+STOTAB_LANES_INLINE void radialLanes(const double* pool, std::int32_t k, const PreparedDensity& d1,
+                                     const PreparedDensity* const (&d2)[kLanes], double (&forward)[kLanes],
+                                     double (&backward)[kLanes]) {
   const std::int32_t m2 = d2[0]->m;
   const std::int32_t high = d1.m + m2 + 4;
 
   // The powers of A1 + A2 lane by lane, in the order of powersOf.
-  double pairPower[kMaxPairExponent + 1][W];
-  double square[W];
-  for (int l = 0; l < W; ++l) {
-    square[l] = d1.A + d2[l]->A;
-    pairPower[0][l] = 1.0;
-  }
+  Lanes pairPower[kMaxPairExponent + 1];
+  Lanes square = splat(d1.A) + Lanes{d2[0]->A, d2[1]->A, d2[2]->A, d2[3]->A};
+  pairPower[0] = splat(1.0);
   for (std::int32_t bit = 1; bit <= high; bit *= 2) {
     const std::int32_t end = std::min(2 * bit - 1, high);
-    for (std::int32_t e = bit; e <= end; ++e) {
-      for (int l = 0; l < W; ++l) pairPower[e][l] = pairPower[e - bit][l] * square[l];
-    }
-    if (2 * bit <= high) {
-      for (int l = 0; l < W; ++l) square[l] = square[l] * square[l];
-    }
+    for (std::int32_t e = bit; e <= end; ++e) pairPower[e] = pairPower[e - bit] * square;
+    if (2 * bit <= high) square = square * square;
   }
 
-  const double* u1 = pool_.data() + d1.series;
-  const double* u2[W];
-  for (int l = 0; l < W; ++l) u2[l] = pool_.data() + d2[l]->series;
+  const double* u1 = pool + d1.series;
+  const double* u2[kLanes];
+  for (int l = 0; l < kLanes; ++l) u2[l] = pool + d2[l]->series;
   const std::int32_t n1 = d1.m + k + 2;
   const std::int32_t n2 = m2 + k + 2;
-  double S1[W] = {};
-  double S2[W] = {};
+  Lanes S1 = splat(0.0);
+  Lanes S2 = splat(0.0);
   for (std::int32_t p = 0; p < n1; ++p) {
     // (u1 * f) / pw: the product is the same in every lane.
     const double numerator = u1[p] * factorialOf(high - 1 - p);
-    for (int l = 0; l < W; ++l) S1[l] = S1[l] + numerator / pairPower[high - p][l];
+    S1 = S1 + splat(numerator) / pairPower[high - p];
   }
   for (std::int32_t p = 0; p < n2; ++p) {
     const double f = factorialOf(high - 1 - p);
-    for (int l = 0; l < W; ++l) S2[l] = S2[l] + u2[l][p] * f / pairPower[high - p][l];
+    const Lanes u = {u2[0][p], u2[1][p], u2[2][p], u2[3][p]};
+    S2 = S2 + u * splat(f) / pairPower[high - p];
   }
 
-  double T1[W];
+  Lanes T1;
   if (k < m2 + 2) {
     const std::int32_t j = m2 - k + 1;
-    const double lead = pool_[d1.tail + j];
-    for (int l = 0; l < W; ++l) T1[l] = lead * (d2[l]->invLow - 1.0 / pairPower[j + 1][l]);
+    const Lanes invLow = {d2[0]->invLow, d2[1]->invLow, d2[2]->invLow, d2[3]->invLow};
+    T1 = splat(pool[d1.tail + j]) * (invLow - splat(1.0) / pairPower[j + 1]);
   } else {
-    for (int l = 0; l < W; ++l) T1[l] = d1.fOverLead * std::log(d1.A / d2[l]->A + 1.0);
+    for (int l = 0; l < kLanes; ++l) T1[l] = d1.fOverLead * std::log(d1.A / d2[l]->A + 1.0);
   }
-  double T2[W];
+  Lanes T2;
   if (k < d1.m + 2) {
     const std::int32_t j = d1.m - k + 1;
-    for (int l = 0; l < W; ++l) T2[l] = pool_[d2[l]->tail + j] * (d1.invLow - 1.0 / pairPower[j + 1][l]);
+    const Lanes tail = {pool[d2[0]->tail + j], pool[d2[1]->tail + j], pool[d2[2]->tail + j],
+                        pool[d2[3]->tail + j]};
+    T2 = tail * (splat(d1.invLow) - splat(1.0) / pairPower[j + 1]);
   } else {
-    for (int l = 0; l < W; ++l) T2[l] = d2[l]->fOverLead * std::log(d2[l]->A / d1.A + 1.0);
+    for (int l = 0; l < kLanes; ++l) T2[l] = d2[l]->fOverLead * std::log(d2[l]->A / d1.A + 1.0);
   }
-  for (int l = 0; l < W; ++l) {
-    forward[l] = ((-S1[l] + T1[l]) - S2[l]) + T2[l];
-    backward[l] = ((-S2[l] + T2[l]) - S1[l]) + T1[l];
+  storeLanes(forward, ((-S1 + T1) - S2) + T2);
+  storeLanes(backward, ((-S2 + T2) - S1) + T1);
+}
+
+void radialLanesPortable(const double* pool, std::int32_t k, const PreparedDensity& d1,
+                         const PreparedDensity* const (&d2)[kLanes], double (&forward)[kLanes],
+                         double (&backward)[kLanes]) {
+  radialLanes(pool, k, d1, d2, forward, backward);
+}
+
+STOTAB_AVX2 void radialLanesAvx2(const double* pool, std::int32_t k, const PreparedDensity& d1,
+                                 const PreparedDensity* const (&d2)[kLanes], double (&forward)[kLanes],
+                                 double (&backward)[kLanes]) {
+  radialLanes(pool, k, d1, d2, forward, backward);
+}
+
+}  // namespace
+
+void DensityRadial::radialBatch(const PreparedDensity& d1, const PreparedDensity* const (&d2)[kBatch],
+                                double (&forward)[kBatch], double (&backward)[kBatch]) const {
+  // Whether a density is prepared depends on its m alone, which all d2 share.
+  if (!prepared(d1, *d2[0])) {
+    for (int l = 0; l < kBatch; ++l) radial(d1, *d2[l], forward[l], backward[l]);
+    return;
+  }
+  if (avx2_) {
+    radialLanesAvx2(pool_.data(), k_, d1, d2, forward, backward);
+  } else {
+    radialLanesPortable(pool_.data(), k_, d1, d2, forward, backward);
   }
 }
 

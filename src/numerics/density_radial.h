@@ -28,6 +28,10 @@ struct PreparedDensity {
 
 class DensityRadial {
  public:
+  // With `avx2`, radialBatch runs the AVX2 build of its kernel (the caller
+  // has made sure that the processor has AVX2).
+  explicit DensityRadial(bool avx2 = false) : avx2_(avx2) {}
+
   // Starts over for order k, for partner densities with m up to maxPartnerM:
   // forgets every prepared density, keeps the storage.
   void reset(std::int32_t k, std::int32_t maxPartnerM);
@@ -41,8 +45,8 @@ class DensityRadial {
               double& backward) const;
 
   // The same for kBatch second densities of one m at once: the lanes run the
-  // same operations side by side, which the compiler turns into vector
-  // instructions, each lane with the bits of radial().
+  // same operations side by side in vector registers, each lane with the bits
+  // of radial().
   static constexpr int kBatch = 4;
   void radialBatch(const PreparedDensity& d1, const PreparedDensity* const (&d2)[kBatch],
                    double (&forward)[kBatch], double (&backward)[kBatch]) const;
@@ -51,6 +55,7 @@ class DensityRadial {
   // Whether the pair has its series and tail factors prepared.
   bool prepared(const PreparedDensity& d1, const PreparedDensity& d2) const;
 
+  bool avx2_ = false;
   std::int32_t k_ = 0;
   std::int32_t tailCount_ = 0;
   std::vector<double> pool_;

@@ -71,7 +71,29 @@ class NumericsDiagnostics {
   ~NumericsDiagnostics() = default;
 };
 
+class WorkPool;
+
+// What an evaluation may use of the machine. No choice changes a result, a
+// report or the stop: every sum runs on one thread in its own order and writes
+// its own slot, and the reports and the stop keep the order of the formulas.
+struct EvaluationResources {
+  // Independent tables and sums run on its threads; all on the caller when null.
+  WorkPool* pool = nullptr;
+  // The 4-wide AVX2 kernels where the processor has AVX2; when false, or
+  // without AVX2, the portable ones.
+  bool vectorCode = true;
+  // Share out work of any size. By default work that one thread does in
+  // about a tenth of a second stays on the caller: in a run of its own,
+  // starting and waking the threads costs what they win. A caller that
+  // evaluates many entries on one pool, or a test, may want them anyway.
+  bool shareSmallWork = false;
+};
+
 // Fills `result` (which the caller zero-fills) for the loaded wave function.
+void evaluateWaveFunction(const WaveFunction& wf, Evaluation& result,
+                          NumericsDiagnostics& diagnostics, const EvaluationResources& resources);
+
+// The same on the caller's thread alone.
 void evaluateWaveFunction(const WaveFunction& wf, Evaluation& result,
                           NumericsDiagnostics& diagnostics);
 

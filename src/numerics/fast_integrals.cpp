@@ -34,12 +34,12 @@ bool isQuietJob(const WaveFunction& wf, const IntegralJob& job) {
 
 void evaluateIntegralJobs(const WaveFunction& wf, std::span<const IntegralJob> quiet,
                           std::span<const IntegralJob> loud, Evaluation& result,
-                          NumericsDiagnostics& diagnostics) {
+                          NumericsDiagnostics& diagnostics, const Compute& compute) {
   if (quiet.empty() && loud.empty()) return;
   // The engine keeps its work arrays in itself: on the heap, not the stack.
-  auto engine = std::make_unique<fast_integrals::IntegralEngine>(wf, result, diagnostics);
-  engine->run(quiet, false);
-  engine->run(loud, true);
+  auto engine = std::make_unique<fast_integrals::IntegralEngine>(wf, result, diagnostics, compute);
+  engine->runAnyOrder(quiet);
+  engine->runInOrder(loud);
 }
 
 }  // namespace stotab

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "model/wave_function.h"
+#include "numerics/compute.h"
 #include "numerics/evaluation.h"
 
 namespace stotab {
@@ -31,12 +32,12 @@ struct IntegralJob {
 // of both orbitals has n >= 0 and every pair density has m >= k - 2.
 bool isQuietJob(const WaveFunction& wf, const IntegralJob& job);
 
-// Evaluates `quiet` (jobs that cannot report, in any order), then `loud` in the
-// order given, into result.coulomb / result.exchange: the reports of the loud
-// sums reach `diagnostics` in the order of the literal sums, and the first stop
-// in that order is thrown.
+// Evaluates `quiet` (jobs that cannot report, in any order and on the threads
+// of `compute`), then `loud` in the order given, into result.coulomb /
+// result.exchange: the reports of the loud sums reach `diagnostics` in the
+// order of the literal sums, and the first stop in that order is thrown.
 void evaluateIntegralJobs(const WaveFunction& wf, std::span<const IntegralJob> quiet,
                           std::span<const IntegralJob> loud, Evaluation& result,
-                          NumericsDiagnostics& diagnostics);
+                          NumericsDiagnostics& diagnostics, const Compute& compute);
 
 }  // namespace stotab

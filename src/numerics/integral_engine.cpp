@@ -20,15 +20,11 @@ constexpr std::size_t kTableBudget = std::size_t{2} << 30;
 // Dropped tables kept for their storage.
 constexpr std::size_t kSpareTables = 2;
 
-// Entries are filled in tiles of this many rows and columns, so that the
-// transposed writes stay in cache.
-constexpr std::size_t kRowTile = 64;
-constexpr std::size_t kColumnTile = 256;
-
 }  // namespace
 
-IntegralEngine::IntegralEngine(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics)
-    : wf_(wf), result_(result), diagnostics_(diagnostics) {
+IntegralEngine::IntegralEngine(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics,
+                               const Compute& compute)
+    : wf_(wf), result_(result), diagnostics_(diagnostics), compute_(compute), radial_(compute.avx2) {
   const int orbitals = orbitalCount(wf);
   std::vector<int> representative;  // per basis: its first orbital
   for (int o = 0; o < orbitals; ++o) {
@@ -43,49 +39,108 @@ IntegralEngine::IntegralEngine(const WaveFunction& wf, Evaluation& result, Numer
   }
 }
 
-void IntegralEngine::run(std::span<const IntegralJob> jobs, bool inOrder) {
-  messages_ = !diagnostics_.muted();
-  std::vector<std::pair<TableKey, int>> keyOfJob;
-  keyOfJob.reserve(jobs.size());
-  for (const IntegralJob& job : jobs) keyOfJob.push_back(keyOf(job));
-  std::vector<std::size_t> order(jobs.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  if (!inOrder) {
-    // Table by table, and the jobs that read a table the same way side by side.
-    auto rank = [&](std::size_t x) {
-      const IntegralJob& job = jobs[x];
-      return std::tuple(keyOfJob[x], job.exchange, groupOf_[job.i], groupOf_[job.j]);
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t x, std::size_t y) { return rank(x) < rank(y); });
-  }
-  // The distinct tables, the positions in the run that read each, and for
-  // each position the later ones that read the same table the same way.
+void IntegralEngine::plan(std::span<const IntegralJob> jobs, const std::vector<std::size_t>& order) {
   keys_.clear();
   sidesNeeded_.clear();
   uses_.clear();
   tableOf_.assign(order.size(), 0);
-  std::vector<std::vector<std::size_t>> peers(order.size());
+  peers_.assign(order.size(), {});
+  firstPeer_.assign(order.size(), 0);
   std::map<std::tuple<std::size_t, int, bool, int, int>, std::size_t> firstOf;
-  std::vector<std::size_t> firstPeer(order.size());
   for (std::size_t pos = 0; pos < order.size(); ++pos) {
-    const auto& [key, side] = keyOfJob[order[pos]];
+    const IntegralJob& job = jobs[order[pos]];
+    const auto [key, side] = keyOf(job);
     auto found = std::find(keys_.begin(), keys_.end(), key);
     const auto t = static_cast<std::size_t>(found - keys_.begin());
     if (found == keys_.end()) {
       keys_.push_back(key);
       sidesNeeded_.push_back({false, false});
       uses_.emplace_back();
+      layout(key.a);
+      layout(key.b);
     }
     sidesNeeded_[t][side] = true;
     uses_[t].push_back(pos);
     tableOf_[pos] = t;
-    const IntegralJob& job = jobs[order[pos]];
     auto [first, inserted] =
         firstOf.try_emplace({t, side, job.exchange, groupOf_[job.i], groupOf_[job.j]}, pos);
-    firstPeer[pos] = first->second;
-    if (!inserted) peers[first->second].push_back(pos);
+    firstPeer_[pos] = first->second;
+    if (!inserted) peers_[first->second].push_back(pos);
   }
+}
+
+void IntegralEngine::runAnyOrder(std::span<const IntegralJob> jobs) {
+  if (jobs.empty()) return;
+  // Table by table, and the jobs that read a table the same way side by side.
+  std::vector<std::size_t> order(jobs.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  auto rank = [&](std::size_t x) {
+    const IntegralJob& job = jobs[x];
+    return std::tuple(keyOf(job), job.exchange, groupOf_[job.i], groupOf_[job.j]);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return rank(x) < rank(y); });
+  plan(jobs, order);
+  // The batches of each table: the jobs that read it the same way, up to
+  // kMaxBatch at a time.
+  struct Batch {
+    int side = 0;
+    int count = 0;
+    const IntegralJob* jobs[kMaxBatch] = {};
+  };
+  std::vector<std::vector<Batch>> batchesOf(keys_.size());
+  for (std::size_t pos = 0; pos < order.size(); ++pos) {
+    if (firstPeer_[pos] != pos) continue;
+    std::vector<Batch>& batches = batchesOf[tableOf_[pos]];
+    const int side = keyOf(jobs[order[pos]]).second;
+    const std::size_t members = 1 + peers_[pos].size();
+    for (std::size_t m = 0; m < members; ++m) {
+      if (m % kMaxBatch == 0) batches.push_back(Batch{side, 0, {}});
+      Batch& batch = batches.back();
+      batch.jobs[batch.count++] = &jobs[order[m == 0 ? pos : peers_[pos][m - 1]]];
+    }
+  }
+
+  // The threads are worth it only for enough work: the integrals of the
+  // tables and, about fifty to one, the terms of the sums.
+  std::int64_t integrals = 0;
+  for (const TableKey& key : keys_) {
+    integrals += std::int64_t{slotCount(bases_, key.a)} * slotCount(bases_, key.b);
+  }
+  for (const IntegralJob& job : jobs) {
+    const std::int64_t ni = bases_[groupOf_[job.i]].count;
+    const std::int64_t nj = bases_[groupOf_[job.j]].count;
+    integrals += ni * ni * nj * nj / 50;
+  }
+  const Compute compute = compute_.forWork(integrals);
+
+  auto current = std::make_unique<RadialTable>();
+  auto next = std::make_unique<RadialTable>();
+  fill(0, *current);
+  for (std::size_t t = 0; t < keys_.size(); ++t) {
+    const RadialTable& table = *current;
+    compute.forEach(2, [&](std::size_t part) {
+      if (part == 1) {
+        if (t + 1 < keys_.size()) fill(t + 1, *next);
+        return;
+      }
+      const std::vector<Batch>& batches = batchesOf[t];
+      compute.forEach(batches.size(), [&](std::size_t b) {
+        const Batch& batch = batches[b];
+        BatchWork work;
+        evaluate(table, batch.jobs, batch.count, batch.side, work);
+        for (int j = 0; j < batch.count; ++j) result(*batch.jobs[j]) = work.sums[j];
+      });
+    });
+    std::swap(current, next);
+  }
+}
+
+void IntegralEngine::runInOrder(std::span<const IntegralJob> jobs) {
+  if (jobs.empty()) return;
+  messages_ = !diagnostics_.muted();
+  std::vector<std::size_t> order(jobs.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  plan(jobs, order);
   tables_.clear();
   tables_.resize(keys_.size());
   usesLeft_.resize(keys_.size());
@@ -93,26 +148,28 @@ void IntegralEngine::run(std::span<const IntegralJob> jobs, bool inOrder) {
   nextUse_.assign(keys_.size(), 0);
   done_.assign(order.size(), false);
   liveBytes_ = 0;
+  std::size_t batch[kMaxBatch] = {};
+  const IntegralJob* batchJobs[kMaxBatch] = {};
   for (std::size_t pos = 0; pos < order.size(); ++pos) {
     if (done_[pos]) continue;
     const IntegralJob& job = jobs[order[pos]];
-    const int side = keyOfJob[order[pos]].second;
+    const int side = keyOf(job).second;
     const RadialTable& table = acquire(tableOf_[pos]);
-    batch_[0] = pos;
+    batch[0] = pos;
     int count = 1;
     if (canRunEarly(job, table, side)) {
       // Peers share the table and the bases, so they are free to run early too.
-      for (std::size_t later : peers[firstPeer[pos]]) {
+      for (std::size_t later : peers_[firstPeer_[pos]]) {
         if (count == kMaxBatch) break;
-        if (later > pos && !done_[later]) batch_[count++] = later;
+        if (later > pos && !done_[later]) batch[count++] = later;
       }
     }
-    for (int b = 0; b < count; ++b) batchJobs_[b] = &jobs[order[batch_[b]]];
-    evaluate(table, count, side);
+    for (int b = 0; b < count; ++b) batchJobs[b] = &jobs[order[batch[b]]];
+    evaluate(table, batchJobs, count, side, work_);
     for (int b = 0; b < count; ++b) {
-      done_[batch_[b]] = true;
-      result(*batchJobs_[b]) = sums_[b];
-      release(tableOf_[batch_[b]]);
+      done_[batch[b]] = true;
+      result(*batchJobs[b]) = work_.sums[b];
+      release(tableOf_[batch[b]]);
     }
   }
 }
@@ -139,12 +196,11 @@ const FamilyLayout& IntegralEngine::layout(const Family& f) {
 
 void IntegralEngine::densitiesOf(const Family& f, std::int32_t k, std::vector<Density>& out) {
   slotDensities(bases_, f, slotM_, slotA_);
-  const FamilyLayout& l = layout(f);
   out.assign(slotM_.size(), Density{});
-  for (std::size_t pos = 0; pos < out.size(); ++pos) {
-    Density& d = out[pos];
-    d.m = slotM_[l.slotAt[pos]];
-    d.A = slotA_[l.slotAt[pos]];
+  for (std::size_t slot = 0; slot < out.size(); ++slot) {
+    Density& d = out[slot];
+    d.m = slotM_[slot];
+    d.A = slotA_[slot];
     d.loud = std::int64_t{d.m} < std::int64_t{k} - 2;
   }
 }
@@ -155,7 +211,7 @@ void IntegralEngine::prepare(std::vector<Density>& densities) {
   }
 }
 
-std::unique_ptr<RadialTable> IntegralEngine::fill(std::size_t t) {
+void IntegralEngine::fill(std::size_t t, RadialTable& table) {
   const TableKey& key = keys_[t];
   const std::int32_t k = key.k;
   const bool square = key.a == key.b;
@@ -174,42 +230,44 @@ std::unique_ptr<RadialTable> IntegralEngine::fill(std::size_t t) {
   prepare(rowDensities_);
   if (!square) prepare(colDensities_);
 
-  std::unique_ptr<RadialTable> table = recycled();
+  for (RadialTable::Side& side : table.sides) {
+    side.events.clear();
+    side.stops = false;
+  }
+  table.log.clear();
   const FamilyLayout& la = layout(key.a);
   const FamilyLayout& lb = layout(key.b);
   const std::size_t R = rowDensities_.size();
   const std::size_t C = cols.size();
-  RadialTable::Side& forwardSide = table->sides[0];
-  RadialTable::Side& backwardSide = table->sides[square ? 0 : 1];
+  RadialTable::Side& forwardSide = table.sides[0];
+  RadialTable::Side& backwardSide = table.sides[square ? 0 : 1];
   const bool forwardNeeded = square || sidesNeeded_[t][0];
   const bool backwardNeeded = square || sidesNeeded_[t][1];
-  if (forwardNeeded) {
-    forwardSide.values.resize(R * lb.columns);  // every entry is written below
-    forwardSide.stride = lb.columns;
-    if (loud) forwardSide.events.assign(R * lb.columns, EventLog::kNone);
+  // Every entry of a side in use is written below.
+  const std::size_t forwardEntries = forwardNeeded ? R * lb.columns : 0;
+  const std::size_t backwardEntries = backwardNeeded && !square ? C * la.columns : 0;
+  table.shape(forwardNeeded ? R : 0, lb.columns, backwardEntries > 0 ? C : 0, la.columns);
+  if (loud) {
+    table.sides[0].events.assign(forwardEntries, EventLog::kNone);
+    table.sides[1].events.assign(backwardEntries, EventLog::kNone);
   }
-  if (backwardNeeded && !square) {
-    backwardSide.values.resize(C * la.columns);
-    backwardSide.stride = la.columns;
-    if (loud) backwardSide.events.assign(C * la.columns, EventLog::kNone);
-  }
-  // Rows r and columns c run over positions; R(r, c) goes to the row of the
-  // slot of r and the columns of the slot of c, R(c, r) the other way round.
+  // Rows r and columns c are slots; R(r, c) goes to row r and the columns of
+  // slot c, R(c, r) the other way round.
   struct Place {
     std::size_t first;
     std::size_t second;  // first, if the density has one column
   };
-  auto forwardAt = [&](std::size_t r, std::size_t c) {
-    const std::size_t row = static_cast<std::size_t>(la.slotAt[r]) * forwardSide.stride;
-    const std::array<int, 2>& column = lb.column[lb.slotAt[c]];
+  auto forwardAt = [&](int r, int c) {
+    const std::size_t row = static_cast<std::size_t>(r) * forwardSide.stride;
+    const std::array<int, 2>& column = lb.column[c];
     return Place{row + column[0], row + (column[1] < 0 ? column[0] : column[1])};
   };
-  auto backwardAt = [&](std::size_t r, std::size_t c) {
-    const std::size_t row = static_cast<std::size_t>(lb.slotAt[c]) * backwardSide.stride;
-    const std::array<int, 2>& column = la.column[la.slotAt[r]];
+  auto backwardAt = [&](int r, int c) {
+    const std::size_t row = static_cast<std::size_t>(c) * backwardSide.stride;
+    const std::array<int, 2>& column = la.column[r];
     return Place{row + column[0], row + (column[1] < 0 ? column[0] : column[1])};
   };
-  EventLog& log = table->log;
+  EventLog& log = table.log;
   auto loudEntry = [&](const Density& d1, const Density& d2, RadialTable::Side& side, Place at) {
     side.values[at.first] = log.record(
         [&](NumericsDiagnostics& d) { return slaterRadial(k, d1.m, d1.A, d2.m, d2.A, d); },
@@ -218,53 +276,66 @@ std::unique_ptr<RadialTable> IntegralEngine::fill(std::size_t t) {
     side.events[at.second] = side.events[at.first];
   };
   // An entry with a loud density: evaluated in both orders one by one.
-  auto entry = [&](std::size_t r, std::size_t c) {
+  auto entry = [&](int r, int c) {
     const Density& d1 = rowDensities_[r];
     const Density& d2 = cols[c];
     if (forwardNeeded) loudEntry(d1, d2, forwardSide, forwardAt(r, c));
     if (backwardNeeded && !(square && r == c)) loudEntry(d2, d1, backwardSide, backwardAt(r, c));
   };
-  // Columns [c, end) of one m with a quiet row: kBatch at a time, the last
-  // batch padded with its last column.
-  auto quietColumns = [&](std::size_t r, std::size_t c, std::size_t end) {
-    constexpr int W = DensityRadial::kBatch;
-    for (; c < end; c += W) {
-      const PreparedDensity* lanes[W];
-      for (int l = 0; l < W; ++l) lanes[l] = &cols[std::min(c + l, end - 1)].prepared;
-      double forward[W];
-      double backward[W];
-      radial_.radialBatch(rowDensities_[r].prepared, lanes, forward, backward);
-      for (std::size_t l = 0; l < W && c + l < end; ++l) {
-        if (forwardNeeded) {
-          const Place at = forwardAt(r, c + l);
-          forwardSide.values[at.first] = forwardSide.values[at.second] = forward[l];
-        }
-        if (backwardNeeded) {
-          const Place at = backwardAt(r, c + l);
-          backwardSide.values[at.first] = backwardSide.values[at.second] = backward[l];
-        }
+  // Up to kBatch quiet columns of one m with a quiet row, the batch padded
+  // with its last column.
+  constexpr int W = DensityRadial::kBatch;
+  auto quietColumns = [&](int r, const int (&c)[W], int count) {
+    const PreparedDensity* lanes[W];
+    for (int l = 0; l < W; ++l) lanes[l] = &cols[c[std::min(l, count - 1)]].prepared;
+    double forward[W];
+    double backward[W];
+    radial_.radialBatch(rowDensities_[r].prepared, lanes, forward, backward);
+    for (int l = 0; l < count; ++l) {
+      if (forwardNeeded) {
+        const Place at = forwardAt(r, c[l]);
+        forwardSide.values[at.first] = forwardSide.values[at.second] = forward[l];
+      }
+      if (backwardNeeded) {
+        const Place at = backwardAt(r, c[l]);
+        backwardSide.values[at.first] = backwardSide.values[at.second] = backward[l];
       }
     }
   };
-  for (std::size_t r0 = 0; r0 < R; r0 += kRowTile) {
-    const std::size_t r1 = std::min(R, r0 + kRowTile);
-    for (std::size_t c0 = square ? r0 - r0 % kColumnTile : 0; c0 < C; c0 += kColumnTile) {
-      const std::size_t c1 = std::min(C, c0 + kColumnTile);
-      for (std::size_t r = r0; r < r1; ++r) {
-        for (std::size_t c = square ? std::max(c0, r) : c0; c < c1;) {
-          std::size_t end = c + 1;
-          while (end < c1 && cols[end].m == cols[c].m) ++end;
-          if (rowDensities_[r].loud || cols[c].loud) {
-            for (; c < end; ++c) entry(r, c);
-          } else {
-            quietColumns(r, c, end);
+  // The rows of one row block against every column block. A square table
+  // evaluates each pair r <= c once, for both of its entries. Blocks write
+  // disjoint entries, so they may be filled side by side; recorded events go
+  // to the one log and keep the fill on this thread.
+  auto rowBlock = [&](std::size_t rb) {
+    const std::vector<int>& rows = la.rowBlocks[rb];
+    for (const std::vector<int>& block : lb.columnBlocks) {
+      for (int r : rows) {
+        const bool rowLoud = rowDensities_[r].loud;
+        int pending[W];
+        int count = 0;
+        for (int c : block) {
+          if (square && c < r) continue;
+          if (rowLoud || cols[c].loud) {
+            entry(r, c);
+            continue;
           }
-          c = end;
+          if (count > 0 && cols[pending[0]].m != cols[c].m) {
+            quietColumns(r, pending, count);
+            count = 0;
+          }
+          pending[count++] = c;
+          if (count == W) {
+            quietColumns(r, pending, count);
+            count = 0;
+          }
         }
+        if (count > 0) quietColumns(r, pending, count);
       }
     }
-  }
-  for (RadialTable::Side& side : table->sides) {
+  };
+  const Compute blocks = loud ? compute_.onCaller() : compute_.forWork(std::int64_t(R * C));
+  blocks.forEach(la.rowBlocks.size(), rowBlock);
+  for (RadialTable::Side& side : table.sides) {
     bool any = false;
     for (std::int32_t e : side.events) {
       any |= e != EventLog::kNone;
@@ -272,13 +343,13 @@ std::unique_ptr<RadialTable> IntegralEngine::fill(std::size_t t) {
     }
     if (!any) side.events.clear();
   }
-  return table;
 }
 
 const RadialTable& IntegralEngine::acquire(std::size_t t) {
   if (!tables_[t]) {
     makeRoom(t);
-    tables_[t] = fill(t);
+    tables_[t] = recycled();
+    fill(t, *tables_[t]);
     liveBytes_ += tables_[t]->bytes();
   }
   return *tables_[t];
@@ -306,12 +377,6 @@ std::unique_ptr<RadialTable> IntegralEngine::recycled() {
   if (spares_.empty()) return std::make_unique<RadialTable>();
   std::unique_ptr<RadialTable> table = std::move(spares_.back());
   spares_.pop_back();
-  for (RadialTable::Side& side : table->sides) {
-    side.events.clear();  // the values are all written again
-    side.stride = 0;
-    side.stops = false;
-  }
-  table->log.clear();
   return table;
 }
 
@@ -346,62 +411,75 @@ bool IntegralEngine::canRunEarly(const IntegralJob& job, const RadialTable& tabl
   return !events || (!messages_ && !stops);
 }
 
-void IntegralEngine::evaluate(const RadialTable& table, int count, int side) {
-  const IntegralJob& job = *batchJobs_[0];
+Kernel IntegralEngine::kernelFor(const IntegralJob* const* jobs, int count, BatchWork& work) const {
+  const IntegralJob& job = *jobs[0];
   const Basis& bi = bases_[groupOf_[job.i]];
   const Basis& bj = bases_[groupOf_[job.j]];
   const int ni = bi.count;
   const int nj = bj.count;
+  work.Ci.resize(static_cast<std::size_t>(ni * count));
+  work.Cj.resize(static_cast<std::size_t>(nj * count));
+  work.products.resize(static_cast<std::size_t>(ni * nj * count));
   for (int b = 0; b < count; ++b) {
-    const WfTable& ti = wf_.tables[batchJobs_[b]->i];
-    const WfTable& tj = wf_.tables[batchJobs_[b]->j];
-    for (int t = 0; t < ni; ++t) Ci_[t * count + b] = ti.terms[t].C;
-    for (int t = 0; t < nj; ++t) Cj_[t * count + b] = tj.terms[t].C;
+    const WfTable& ti = wf_.tables[jobs[b]->i];
+    const WfTable& tj = wf_.tables[jobs[b]->j];
+    for (int t = 0; t < ni; ++t) work.Ci[t * count + b] = ti.terms[t].C;
+    for (int t = 0; t < nj; ++t) work.Cj[t * count + b] = tj.terms[t].C;
     for (int x = 0; x < ni; ++x) {
-      for (int z = 0; z < nj; ++z) products_[(x * nj + z) * count + b] = ti.terms[x].C * tj.terms[z].C;
+      for (int z = 0; z < nj; ++z) work.products[(x * nj + z) * count + b] = ti.terms[x].C * tj.terms[z].C;
     }
   }
   // Rows by slot, columns by ordered pair of terms (see FamilyLayout).
   if (job.exchange) {
     const int gi = groupOf_[job.i];
     const int gj = groupOf_[job.j];
+    work.rowSlots.resize(static_cast<std::size_t>(ni * nj));
+    work.colSlots.resize(static_cast<std::size_t>(ni * nj));
     for (int a = 0; a < ni; ++a) {
       for (int b = 0; b < nj; ++b) {
-        rowSlots_[a * nj + b] = crossSlot(job.i, a, job.j, b);
-        colSlots_[a * nj + b] = gi < gj ? b * ni + a : a * nj + b;
+        work.rowSlots[a * nj + b] = crossSlot(job.i, a, job.j, b);
+        work.colSlots[a * nj + b] = gi < gj ? b * ni + a : a * nj + b;
       }
     }
   } else {
+    work.rowSlots.resize(static_cast<std::size_t>(ni * ni));
+    work.colSlots.resize(static_cast<std::size_t>(nj * nj));
     for (int x = 0; x < ni; ++x) {
-      for (int w = 0; w < ni; ++w) rowSlots_[x * ni + w] = triangle(x, w);
+      for (int w = 0; w < ni; ++w) work.rowSlots[x * ni + w] = triangle(x, w);
     }
     for (int y = 0; y < nj; ++y) {
-      for (int z = 0; z < nj; ++z) colSlots_[y * nj + z] = y * nj + z;  // density (z, y) at (y, z)
+      for (int z = 0; z < nj; ++z) work.colSlots[y * nj + z] = y * nj + z;  // density (z, y) at (y, z)
     }
   }
-  const Kernel kernel{ni, nj, Ci_.data(), Cj_.data(), bi.N.data(), bj.N.data(),
-                      products_.data(), rowSlots_.data(), colSlots_.data()};
+  return Kernel{ni, nj, work.Ci.data(), work.Cj.data(), bi.N.data(), bj.N.data(),
+                work.products.data(), work.rowSlots.data(), work.colSlots.data()};
+}
+
+void IntegralEngine::evaluate(const RadialTable& table, const IntegralJob* const* jobs, int count, int side,
+                              BatchWork& work) {
+  const IntegralJob& job = *jobs[0];
+  const Kernel kernel = kernelFor(jobs, count, work);
   const RadialTable::Side& s = table.sides[side];
-  const TableSource source{s.values.data(), s.stride};
+  const TableSource source{s.values, s.stride};
   if (count > 1 || canRunEarly(job, table, side)) {
     if (job.exchange) {
-      batchKernel<true>(count, kernel, source, sums_);
+      batchKernel<true>(count, kernel, source, work.sums, compute_.avx2);
     } else {
-      batchKernel<false>(count, kernel, source, sums_);
+      batchKernel<false>(count, kernel, source, work.sums, compute_.avx2);
     }
     return;
   }
-  const Replay replay{bi, bj, s, table.log, diagnostics_, messages_};
-  sums_[0] = job.exchange ? replayKernel<true>(kernel, source, replay)
-                          : replayKernel<false>(kernel, source, replay);
+  const Replay replay{bases_[groupOf_[job.i]], bases_[groupOf_[job.j]], s, table.log, diagnostics_, messages_};
+  work.sums[0] = job.exchange ? replayKernel<true>(kernel, source, replay)
+                              : replayKernel<false>(kernel, source, replay);
 }
 
 int IntegralEngine::crossSlot(int i, int a, int j, int b) const {
   const int gi = groupOf_[i];
   const int gj = groupOf_[j];
   if (gi == gj) return triangle(a, b);
-  if (gi < gj) return a * bases_[gj].count + b;
-  return b * bases_[gi].count + a;
+  if (gi < gj) return b * bases_[gi].count + a;
+  return a * bases_[gj].count + b;
 }
 
 double& IntegralEngine::result(const IntegralJob& job) {

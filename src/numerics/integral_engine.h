@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/wave_function.h"
+#include "numerics/compute.h"
 #include "numerics/density_radial.h"
 #include "numerics/evaluation.h"
 #include "numerics/fast_integrals.h"
@@ -24,21 +25,41 @@ namespace stotab::fast_integrals {
 
 class IntegralEngine {
  public:
-  IntegralEngine(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics);
+  IntegralEngine(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics,
+                 const Compute& compute);
 
-  // Evaluates the jobs, in the order given when `inOrder`, otherwise in an
-  // order that reads each table in one stretch. Jobs that read one table the
-  // same way run together when nothing they report can be seen (in the order
-  // given, a later one joins an earlier one only then, so that its place in
+  // Evaluates jobs that report nothing and cannot stop, table by table: the
+  // sums that read one table share out among the threads while the next table
+  // is filled, so that at most two tables are held at once.
+  void runAnyOrder(std::span<const IntegralJob> jobs);
+
+  // Evaluates the jobs in the order given, on the caller's thread. Jobs that
+  // read one table the same way run together when nothing they report can be
+  // seen (a later one joins an earlier one only then, so that its place in
   // the sequence does not matter).
-  void run(std::span<const IntegralJob> jobs, bool inOrder);
+  void runInOrder(std::span<const IntegralJob> jobs);
 
  private:
+  // What one kernel call reads besides the table, for up to kMaxBatch jobs.
+  struct BatchWork {
+    std::vector<double> Ci;
+    std::vector<double> Cj;
+    std::vector<double> products;
+    std::vector<int> rowSlots;
+    std::vector<int> colSlots;
+    double sums[kMaxBatch] = {};
+  };
+
   Family selfFamily(int orbital) const;
   Family crossFamily(int i, int j) const;
 
   // The table a job reads and the side: 1 when its first density is of family b.
   std::pair<TableKey, int> keyOf(const IntegralJob& job) const;
+
+  // Finds the tables the jobs read, taken in `order` (keys_, sidesNeeded_,
+  // uses_, tableOf_) and the jobs that read a table the same way (peers_,
+  // firstPeer_), and makes the layouts of the tables' families.
+  void plan(std::span<const IntegralJob> jobs, const std::vector<std::size_t>& order);
 
   // The layout of a family, made on first use.
   const FamilyLayout& layout(const Family& f);
@@ -48,7 +69,8 @@ class IntegralEngine {
 
   void prepare(std::vector<Density>& densities);
 
-  std::unique_ptr<RadialTable> fill(std::size_t t);
+  // Fills `table` (which may hold an earlier table's storage) with table t.
+  void fill(std::size_t t, RadialTable& table);
 
   const RadialTable& acquire(std::size_t t);
 
@@ -72,9 +94,12 @@ class IntegralEngine {
   // it reports nothing: then its place in the sequence is free.
   bool canRunEarly(const IntegralJob& job, const RadialTable& table, int side) const;
 
-  // The sums of batchJobs_[0..count) into sums_: jobs that read `table` the
-  // same way, all free to run early, or one job alone.
-  void evaluate(const RadialTable& table, int count, int side);
+  // The kernel of jobs[0..count): jobs that read one table the same way.
+  Kernel kernelFor(const IntegralJob* const* jobs, int count, BatchWork& work) const;
+
+  // The sums of jobs[0..count) into work.sums, all free to run early, or one job alone.
+  void evaluate(const RadialTable& table, const IntegralJob* const* jobs, int count, int side,
+                BatchWork& work);
 
   // The slot of the density of term a of orbital i with term b of orbital j.
   int crossSlot(int i, int a, int j, int b) const;
@@ -84,6 +109,7 @@ class IntegralEngine {
   const WaveFunction& wf_;
   Evaluation& result_;
   NumericsDiagnostics& diagnostics_;
+  Compute compute_;
   bool messages_ = true;  // the receiver still shows reports
   std::vector<int> groupOf_;  // per orbital
   std::vector<Basis> bases_;
@@ -99,21 +125,17 @@ class IntegralEngine {
   std::vector<std::array<bool, 2>> sidesNeeded_;
   std::vector<std::vector<std::size_t>> uses_;
   std::vector<std::size_t> tableOf_;   // per position
+  // Per position: the first position of its group of peers (jobs that read
+  // the same table the same way); at that first one, the later members.
+  std::vector<std::size_t> firstPeer_;
+  std::vector<std::vector<std::size_t>> peers_;
   std::vector<std::size_t> usesLeft_;  // per table: readers still to run
   std::vector<std::size_t> nextUse_;   // per table: index into uses_ of its next reader
   std::vector<bool> done_;             // per position
   std::vector<std::unique_ptr<RadialTable>> tables_;
   std::vector<std::unique_ptr<RadialTable>> spares_;
   std::size_t liveBytes_ = 0;
-  // The jobs about to run, and their interleaved coefficients.
-  std::size_t batch_[kMaxBatch] = {};
-  const IntegralJob* batchJobs_[kMaxBatch] = {};
-  std::vector<double> Ci_ = std::vector<double>(kMaxTerms * kMaxBatch);
-  std::vector<double> Cj_ = std::vector<double>(kMaxTerms * kMaxBatch);
-  std::vector<double> products_ = std::vector<double>(kMaxTerms * kMaxTerms * kMaxBatch);
-  std::array<int, kMaxTerms * kMaxTerms> rowSlots_{};
-  std::array<int, kMaxTerms * kMaxTerms> colSlots_{};
-  double sums_[kMaxBatch] = {};
+  BatchWork work_;  // of runInOrder
 };
 
 }  // namespace stotab::fast_integrals

@@ -1,17 +1,28 @@
 #include "numerics/integral_kernels.h"
 
+#include "numerics/lanes.h"
+
 namespace stotab::fast_integrals {
 
 namespace {
 
-// The hot loops stay functions of their own, compiled apart from the engine:
-// inlined into the engine, a running sum was kept in memory rather than in a
-// register. The loop over the jobs is innermost, each job's sum in the order
-// of its own four-fold loop, so that the compiler can run the jobs side by
-// side in vector registers.
+// Rows this many ahead of the one being summed are asked for early: the sums
+// step from row to row faster than memory answers.
+constexpr int kPrefetchRows = 3;
+
+STOTAB_LANES_INLINE void prefetchStretch(const double* row, const int* cols, int count) {
+  for (int z = 0; z < count; z += 8) __builtin_prefetch(row + cols[z]);
+}
+
+// The sums of B jobs in the order of their own four-fold loops. The loop over
+// the jobs is innermost, so that B of them run side by side in vector
+// registers (four jobs to a register); a single job runs four terms' products
+// side by side instead and adds them to its sum one after the other.
 template <bool Exchange, int B>
-[[gnu::noinline]] void batchKernel(const Kernel& q, const TableSource& R, double* out) {
+STOTAB_LANES_INLINE void kernelBody(const Kernel& q, const TableSource& R, double* out) {
   double sum[B] = {};
+  Lanes sums[B / kLanes > 0 ? B / kLanes : 1];
+  for (Lanes& v : sums) v = splat(0.0);
   for (int w = 0; w < q.ni; ++w) {
     const double* Cw = q.Ci + w * B;
     const double Nw = q.Ni[w];
@@ -23,39 +34,96 @@ template <bool Exchange, int B>
         const double Ny = q.Nj[y];
         const double* row = R.row(Exchange ? q.rows[x * q.nj + y] : q.rows[x * q.ni + w]);
         const int* cols = Exchange ? q.cols + w * q.nj : q.cols + y * q.nj;
-        if (Exchange && y + 1 < q.nj) {
-          // G^k moves to another row with every y: ask for the next stretch early.
-          const double* next = R.row(q.rows[x * q.nj + y + 1]);
-          for (int z = 0; z < q.nj; z += 8) __builtin_prefetch(next + cols[z]);
+        if (Exchange && y + kPrefetchRows < q.nj) {
+          // G^k moves to another row with every y.
+          prefetchStretch(R.row(q.rows[x * q.nj + y + kPrefetchRows]), cols, q.nj);
         }
-        for (int z = 0; z < q.nj; ++z) {
-          const double r = row[cols[z]];
-          const double Nz = q.Nj[z];
-          const double* p = cxz + z * B;
-          for (int b = 0; b < B; ++b) {
-            const double coefficients = p[b] * Cy[b] * Cw[b];
-            sum[b] = sum[b] + r * coefficients * Nx * Nz * Nw * Ny;
+        if constexpr (B == 1) {
+          int z = 0;
+          for (; z + kLanes <= q.nj; z += kLanes) {
+            const Lanes r = {row[cols[z]], row[cols[z + 1]], row[cols[z + 2]], row[cols[z + 3]]};
+            Lanes p;
+            loadLanes(p, cxz + z);
+            Lanes Nz;
+            loadLanes(Nz, q.Nj + z);
+            const Lanes coefficients = p * splat(Cy[0]) * splat(Cw[0]);
+            const Lanes t = r * coefficients * splat(Nx) * Nz * splat(Nw) * splat(Ny);
+            for (int l = 0; l < kLanes; ++l) sum[0] = sum[0] + t[l];
+          }
+          for (; z < q.nj; ++z) {
+            const double coefficients = cxz[z] * Cy[0] * Cw[0];
+            sum[0] = sum[0] + row[cols[z]] * coefficients * Nx * q.Nj[z] * Nw * Ny;
+          }
+        } else if constexpr (B % kLanes == 0) {
+          for (int z = 0; z < q.nj; ++z) {
+            const Lanes r = splat(row[cols[z]]);
+            const Lanes Nz = splat(q.Nj[z]);
+            const double* p = cxz + z * B;
+            for (int v = 0; v < B / kLanes; ++v) {
+              Lanes pv, cy, cw;
+              loadLanes(pv, p + v * kLanes);
+              loadLanes(cy, Cy + v * kLanes);
+              loadLanes(cw, Cw + v * kLanes);
+              const Lanes coefficients = pv * cy * cw;
+              sums[v] = sums[v] + r * coefficients * splat(Nx) * Nz * splat(Nw) * splat(Ny);
+            }
+          }
+        } else {
+          for (int z = 0; z < q.nj; ++z) {
+            const double r = row[cols[z]];
+            const double Nz = q.Nj[z];
+            const double* p = cxz + z * B;
+            for (int b = 0; b < B; ++b) {
+              const double coefficients = p[b] * Cy[b] * Cw[b];
+              sum[b] = sum[b] + r * coefficients * Nx * Nz * Nw * Ny;
+            }
           }
         }
       }
     }
   }
-  for (int b = 0; b < B; ++b) out[b] = sum[b];
+  if constexpr (B > 1 && B % kLanes == 0) {
+    for (int v = 0; v < B / kLanes; ++v) storeLanes(out + v * kLanes, sums[v]);
+  } else {
+    for (int b = 0; b < B; ++b) out[b] = sum[b];
+  }
+}
+
+// The hot loops stay functions of their own, compiled apart from the engine:
+// inlined into the engine, a running sum was kept in memory rather than in a
+// register. Each exists as portable code and as AVX2 code.
+template <bool Exchange, int B>
+[[gnu::noinline]] void portableKernel(const Kernel& q, const TableSource& R, double* out) {
+  kernelBody<Exchange, B>(q, R, out);
+}
+
+template <bool Exchange, int B>
+[[gnu::noinline]] STOTAB_AVX2 void avx2Kernel(const Kernel& q, const TableSource& R, double* out) {
+  kernelBody<Exchange, B>(q, R, out);
+}
+
+template <bool Exchange, int B>
+void batchKernelOf(bool avx2, const Kernel& q, const TableSource& R, double* out) {
+  if (avx2) {
+    avx2Kernel<Exchange, B>(q, R, out);
+  } else {
+    portableKernel<Exchange, B>(q, R, out);
+  }
 }
 
 }  // namespace
 
 template <bool Exchange>
-void batchKernel(int count, const Kernel& q, const TableSource& R, double* out) {
+void batchKernel(int count, const Kernel& q, const TableSource& R, double* out, bool avx2) {
   switch (count) {
-    case 1: return batchKernel<Exchange, 1>(q, R, out);
-    case 2: return batchKernel<Exchange, 2>(q, R, out);
-    case 3: return batchKernel<Exchange, 3>(q, R, out);
-    case 4: return batchKernel<Exchange, 4>(q, R, out);
-    case 5: return batchKernel<Exchange, 5>(q, R, out);
-    case 6: return batchKernel<Exchange, 6>(q, R, out);
-    case 7: return batchKernel<Exchange, 7>(q, R, out);
-    default: return batchKernel<Exchange, 8>(q, R, out);
+    case 1: return batchKernelOf<Exchange, 1>(avx2, q, R, out);
+    case 2: return batchKernelOf<Exchange, 2>(avx2, q, R, out);
+    case 3: return batchKernelOf<Exchange, 3>(avx2, q, R, out);
+    case 4: return batchKernelOf<Exchange, 4>(avx2, q, R, out);
+    case 5: return batchKernelOf<Exchange, 5>(avx2, q, R, out);
+    case 6: return batchKernelOf<Exchange, 6>(avx2, q, R, out);
+    case 7: return batchKernelOf<Exchange, 7>(avx2, q, R, out);
+    default: return batchKernelOf<Exchange, 8>(avx2, q, R, out);
   }
 }
 
@@ -92,8 +160,8 @@ template <bool Exchange>
   return sum;
 }
 
-template void batchKernel<false>(int count, const Kernel& q, const TableSource& R, double* out);
-template void batchKernel<true>(int count, const Kernel& q, const TableSource& R, double* out);
+template void batchKernel<false>(int count, const Kernel& q, const TableSource& R, double* out, bool avx2);
+template void batchKernel<true>(int count, const Kernel& q, const TableSource& R, double* out, bool avx2);
 template double replayKernel<false>(const Kernel& q, const TableSource& R, const Replay& replay);
 template double replayKernel<true>(const Kernel& q, const TableSource& R, const Replay& replay);
 

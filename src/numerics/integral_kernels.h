@@ -42,9 +42,10 @@ struct Kernel {
 constexpr int kMaxBatch = 8;
 
 // The sums of `count` jobs (1 to kMaxBatch) into out[0..count), G^k when
-// Exchange, F^k otherwise. They pass no events on.
+// Exchange, F^k otherwise, by the AVX2 build of the kernel when `avx2`. They
+// pass no events on.
 template <bool Exchange>
-void batchKernel(int count, const Kernel& q, const TableSource& R, double* out);
+void batchKernel(int count, const Kernel& q, const TableSource& R, double* out, bool avx2);
 
 // The events a sum passes on as the four-fold loop reaches them: those of the
 // normalisation factors of both orbitals' terms and those of the table entries.

@@ -8,7 +8,8 @@
 
 namespace stotab {
 
-void runIntegralStage(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics) {
+void runIntegralStage(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics,
+                      const Compute& compute) {
   // The needed integrals in the order of the formulas: i, then j <= i, then k,
   // F before G. Entries whose coefficient is below the threshold are 0.
   std::vector<IntegralJob> quiet;
@@ -39,7 +40,7 @@ void runIntegralStage(const WaveFunction& wf, Evaluation& result, NumericsDiagno
   // Quiet integrals tell nothing, so their place in the sequence is free; the
   // others keep the order of the formulas and with it the order of their
   // reports and of a stop.
-  evaluateIntegralJobs(wf, quiet, loud, result, diagnostics);
+  evaluateIntegralJobs(wf, quiet, loud, result, diagnostics, compute);
 }
 
 }  // namespace stotab

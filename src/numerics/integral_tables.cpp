@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
 
 #include "numerics/factorial_power.h"
 #include "numerics/orbital_terms.h"
@@ -57,21 +56,45 @@ void slotDensities(std::span<const Basis> bases, const Family& f, std::vector<st
   for (int a = 0; a < bg.count; ++a) {
     for (int b = 0; b < bh.count; ++b) {
       if (f.g == f.h && b > a) break;
-      const int slot = f.g == f.h ? triangle(a, b) : a * bh.count + b;
+      const int slot = f.g == f.h ? triangle(a, b) : b * bg.count + a;
       m[slot] = wrapSub(wrapAdd(bg.n[a], bh.n[b]), 2);
       A[slot] = bg.alpha[a] + bh.alpha[b];
     }
   }
 }
 
+namespace {
+
+// The slots of the family's terms (a, b) in squares of `side` terms: a of
+// basis g and b of basis h, within one basis b <= a.
+std::vector<std::vector<int>> blocksOf(std::span<const Basis> bases, const Family& f, int side) {
+  const int ng = bases[f.g].count;
+  const int nh = bases[f.h].count;
+  std::vector<std::vector<int>> blocks;
+  for (int a0 = 0; a0 < ng; a0 += side) {
+    for (int b0 = 0; b0 < nh; b0 += side) {
+      if (f.g == f.h && b0 > a0) break;
+      std::vector<int> block;
+      for (int a = a0; a < std::min(ng, a0 + side); ++a) {
+        for (int b = b0; b < std::min(nh, b0 + side); ++b) {
+          if (f.g == f.h && b > a) break;
+          block.push_back(f.g == f.h ? triangle(a, b) : b * ng + a);
+        }
+      }
+      if (!block.empty()) blocks.push_back(std::move(block));
+    }
+  }
+  for (std::vector<int>& block : blocks) std::sort(block.begin(), block.end());
+  return blocks;
+}
+
+}  // namespace
+
 FamilyLayout makeLayout(std::span<const Basis> bases, const Family& f) {
   std::vector<std::int32_t> m;
   std::vector<double> A;
   slotDensities(bases, f, m, A);
   FamilyLayout l;
-  l.slotAt.resize(m.size());
-  std::iota(l.slotAt.begin(), l.slotAt.end(), 0);
-  std::stable_sort(l.slotAt.begin(), l.slotAt.end(), [&](int x, int y) { return m[x] < m[y]; });
   const int ng = bases[f.g].count;
   const int nh = bases[f.h].count;
   l.columns = static_cast<std::size_t>(ng) * static_cast<std::size_t>(nh);
@@ -79,11 +102,16 @@ FamilyLayout makeLayout(std::span<const Basis> bases, const Family& f) {
   for (int a = 0; a < ng; ++a) {
     for (int b = 0; b < nh; ++b) {
       if (f.g != f.h) {
-        l.column[a * nh + b] = {b * ng + a, -1};
+        l.column[b * ng + a] = {b * ng + a, -1};
       } else if (b <= a) {
         l.column[triangle(a, b)] = {a * nh + b, b == a ? -1 : b * nh + a};
       }
     }
+  }
+  l.rowBlocks = blocksOf(bases, f, FamilyLayout::kRowBlockTerms);
+  l.columnBlocks = blocksOf(bases, f, FamilyLayout::kColumnBlockTerms);
+  for (std::vector<int>& block : l.columnBlocks) {
+    std::stable_sort(block.begin(), block.end(), [&](int x, int y) { return m[x] < m[y]; });
   }
   return l;
 }

@@ -36,7 +36,9 @@ Basis makeBasis(const WfTable& table);
 
 // The pair densities of one basis with itself (g == h) or of two bases g < h.
 // Within one basis the density of terms (a, b) is that of (b, a): slot
-// hi (hi + 1) / 2 + lo. Between two bases: slot a * count(h) + b.
+// hi (hi + 1) / 2 + lo. Between two bases (term a of g, term b of h): slot
+// b * count(g) + a, so that G^k(i, j) of orbitals with bases of their own
+// (j <= i, the basis of i the later one) reads consecutive rows.
 struct Family {
   int g = 0;
   int h = 0;
@@ -63,14 +65,23 @@ void slotDensities(std::span<const Basis> bases, const Family& f, std::vector<st
 // at (b, a). So the innermost loop of either sum, which runs over the second
 // term of its second density, reads one stretch of a row. (Between two bases
 // that holds for G^k(i, j) when the basis of i is the later one, h, which it
-// is whenever the orbitals j <= i have bases of their own.) A table is filled
-// in the order of `slotAt`: the slots by m, so that densities of one m stand
-// side by side and their integrals are evaluated DensityRadial::kBatch at a
-// time.
+// is whenever the orbitals j <= i have bases of their own.)
+//
+// A table is filled in tiles: the slots of a square of terms (a, b) with a
+// and b in ranges of kRowBlockTerms as rows, against the slots of such a
+// square of kColumnBlockTerms as columns. The rows and the columns of one
+// square each take a few stretches of the table, so both the entries of a
+// tile and the entries with the roles of its densities exchanged fill whole
+// cache lines close together. The slots of a column block stand in order of
+// m, so that those of one m are evaluated DensityRadial::kBatch at a time.
 struct FamilyLayout {
-  std::vector<int> slotAt;                 // position -> slot
+  static constexpr int kRowBlockTerms = 8;
+  static constexpr int kColumnBlockTerms = 16;
+
   std::vector<std::array<int, 2>> column;  // slot -> its columns (the second -1 if one)
   std::size_t columns = 0;
+  std::vector<std::vector<int>> rowBlocks;     // slots, in increasing order
+  std::vector<std::vector<int>> columnBlocks;  // slots, by m (stable)
 };
 
 FamilyLayout makeLayout(std::span<const Basis> bases, const Family& f);
@@ -96,10 +107,11 @@ struct Density {
 // R^k(first density, second density) of the densities of a table's two
 // families: side 0 with first densities of family a, side 1 (only when a
 // differs from b) with first densities of family b, each at row * stride +
-// column (see FamilyLayout). With a == b side 0 holds both orders.
+// column (see FamilyLayout). With a == b side 0 holds both orders. Both sides
+// live in one block of storage, which a table filled later takes over.
 struct RadialTable {
   struct Side {
-    std::vector<double> values;
+    double* values = nullptr;
     std::vector<std::int32_t> events;  // per entry; empty when no entry reports or stops
     std::size_t stride = 0;
     bool stops = false;  // some entry stops
@@ -107,13 +119,25 @@ struct RadialTable {
   std::array<Side, 2> sides;
   EventLog log;
 
+  // Gives the sides rows0 x columns0 and rows1 x columns1 entries (0 for a
+  // side not used), leaving their values to be written. The storage only grows.
+  void shape(std::size_t rows0, std::size_t columns0, std::size_t rows1, std::size_t columns1) {
+    const std::size_t first = rows0 * columns0;
+    if (storage_.size() < first + rows1 * columns1) storage_.resize(first + rows1 * columns1);
+    sides[0].values = storage_.data();
+    sides[0].stride = columns0;
+    sides[1].values = storage_.data() + first;
+    sides[1].stride = columns1;
+  }
+
   std::size_t bytes() const {
-    std::size_t total = log.bytes();
-    for (const Side& s : sides) {
-      total += s.values.capacity() * sizeof(double) + s.events.capacity() * sizeof(std::int32_t);
-    }
+    std::size_t total = log.bytes() + storage_.capacity() * sizeof(double);
+    for (const Side& s : sides) total += s.events.capacity() * sizeof(std::int32_t);
     return total;
   }
+
+ private:
+  std::vector<double> storage_;
 };
 
 }  // namespace stotab::fast_integrals

@@ -3,6 +3,7 @@
 // overlap integral. Orbital indices are 0-based.
 
 #include "model/wave_function.h"
+#include "numerics/compute.h"
 #include "numerics/evaluation.h"
 
 namespace stotab {
@@ -10,8 +11,10 @@ namespace stotab {
 // Each orbital's l and its seven one-electron sums.
 void runMomentsStage(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics);
 
-// F^k(i, j) and G^k(i, j), j <= i, for every coefficient above the threshold.
-void runIntegralStage(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics);
+// F^k(i, j) and G^k(i, j), j <= i, for every coefficient above the threshold,
+// on the threads of `compute`.
+void runIntegralStage(const WaveFunction& wf, Evaluation& result, NumericsDiagnostics& diagnostics,
+                      const Compute& compute);
 
 // Kinetic, potential and total energy, virial ratio and repulsion.
 void runEnergyStage(const WaveFunction& wf, Evaluation& result);

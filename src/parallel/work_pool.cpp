@@ -22,25 +22,40 @@ struct Batch {
   std::size_t running = 0;  // started and not yet ended
   std::size_t failedAt = 0;
   std::exception_ptr failure;  // of the lowest-numbered task that threw
+  // The batch whose task called the forEach of this one (null at the top):
+  // it cannot finish before this one has.
+  const Batch* parent = nullptr;
 
   bool hasWork() const { return next < count; }
   bool finished() const { return !hasWork() && running == 0; }
+
+  bool descendsFrom(const Batch* ancestor) const {
+    for (const Batch* b = parent; b != nullptr; b = b->parent) {
+      if (b == ancestor) return true;
+    }
+    return false;
+  }
 };
+
+// The batch whose task this thread is running, if any: the parent of the
+// batches its forEach calls make.
+thread_local const Batch* runningBatch = nullptr;
 
 }  // namespace
 
 struct WorkPool::State {
   std::mutex mutex;
   std::condition_variable workReady;  // a batch was added, or the pool stops
-  std::condition_variable batchDone;  // a task ended
+  std::condition_variable progress;   // a batch was added or finished
   std::vector<Batch*> batches;        // oldest first
   bool stopping = false;
   std::vector<std::thread> workers;
 
-  // The newest batch with a task to start: nested work is finished first.
-  Batch* batchWithWork() {
+  // The newest batch with a task to start, among those that descend from
+  // `ancestor` when one is given: nested work is finished first.
+  Batch* batchWithWork(const Batch* ancestor = nullptr) {
     for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
-      if ((*it)->hasWork()) return *it;
+      if ((*it)->hasWork() && (ancestor == nullptr || (*it)->descendsFrom(ancestor))) return *it;
     }
     return nullptr;
   }
@@ -50,12 +65,15 @@ struct WorkPool::State {
     const std::size_t index = batch.next++;
     ++batch.running;
     lock.unlock();
+    const Batch* outer = runningBatch;
+    runningBatch = &batch;
     std::exception_ptr failure;
     try {
       (*batch.task)(index);
     } catch (...) {
       failure = std::current_exception();
     }
+    runningBatch = outer;
     lock.lock();
     --batch.running;
     if (failure && (!batch.failure || index < batch.failedAt)) {
@@ -65,7 +83,7 @@ struct WorkPool::State {
     // Tasks are started in increasing order, so every lower-numbered task has
     // already started; those above the failure are not started at all.
     if (failure) batch.next = batch.count;
-    if (batch.finished()) batchDone.notify_all();
+    if (batch.finished()) progress.notify_all();
   }
 
   void work() {
@@ -79,10 +97,7 @@ struct WorkPool::State {
   }
 };
 
-WorkPool::WorkPool(int threads) : threads_(std::max(threads, 1)), state_(std::make_unique<State>()) {
-  state_->workers.reserve(static_cast<std::size_t>(threads_ - 1));
-  for (int t = 1; t < threads_; ++t) state_->workers.emplace_back([this] { state_->work(); });
-}
+WorkPool::WorkPool(int threads) : threads_(std::max(threads, 1)), state_(std::make_unique<State>()) {}
 
 WorkPool::~WorkPool() {
   {
@@ -102,13 +117,34 @@ void WorkPool::forEach(std::size_t count, const std::function<void(std::size_t)>
   Batch batch;
   batch.task = &task;
   batch.count = count;
+  batch.parent = runningBatch;
   std::unique_lock lock(state_->mutex);
+  // The workers start with the first work they can share, so that a run that
+  // never has any does not pay for starting them.
+  if (count > 1 && state_->workers.empty()) {
+    state_->workers.reserve(static_cast<std::size_t>(threads_ - 1));
+    for (int t = 1; t < threads_; ++t) state_->workers.emplace_back([this] { state_->work(); });
+  }
   state_->batches.push_back(&batch);
-  if (count > 1) state_->workReady.notify_all();
-  // The caller works on its own batch only, then waits for the tasks that
-  // other threads are still running.
-  while (batch.hasWork()) state_->runOne(batch, lock);
-  state_->batchDone.wait(lock, [&] { return batch.finished(); });
+  // One worker for each task beyond the caller's first, as far as there are
+  // workers: waking them all for a few short tasks costs more than it gives.
+  const std::size_t helpers = std::min(count - 1, state_->workers.size());
+  for (std::size_t w = 0; w < helpers; ++w) state_->workReady.notify_one();
+  state_->progress.notify_all();
+  // The caller works on its own batch, and then, until the tasks that other
+  // threads run have ended, on the work those tasks share out: that work
+  // holds up this batch, and the caller stays one of the pool's threads.
+  for (;;) {
+    if (batch.hasWork()) {
+      state_->runOne(batch, lock);
+    } else if (batch.finished()) {
+      break;
+    } else if (Batch* nested = state_->batchWithWork(&batch); nested != nullptr) {
+      state_->runOne(*nested, lock);
+    } else {
+      state_->progress.wait(lock);
+    }
+  }
   state_->batches.erase(std::find(state_->batches.begin(), state_->batches.end(), &batch));
   lock.unlock();
   if (batch.failure) std::rethrow_exception(batch.failure);

@@ -5,9 +5,11 @@
 //   pool.forEach(entries.size(), [&](std::size_t i) { pages[i] = render(entries[i]); });
 //
 // The thread that calls forEach takes part in the work, so a pool of n threads
-// starts n - 1 workers. A task may call forEach on the same pool again: the
-// nested tasks are shared out among the same threads, so work nested at any
-// depth never runs on more than threads() threads at once. Each task writes
+// starts n - 1 workers (with the first forEach that has two tasks or more). A
+// task may call forEach on the same pool again: the nested tasks are shared out
+// among the same threads, so work nested at any depth never runs on more than
+// threads() threads at once. A caller whose own tasks have all started helps
+// with the work nested inside them until they end. Each task writes
 // its own results; the pool adds nothing up, so no result depends on how many
 // threads there are or on which one ran a task.
 

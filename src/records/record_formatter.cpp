@@ -8,13 +8,32 @@
 
 namespace stotab {
 
-RecordTemplate::RecordTemplate(std::string_view text) : parsed_(std::make_unique<Parsed>()) {
-  parseTemplate(text, *parsed_);
+RecordTemplate::RecordTemplate(std::string_view text) : text_(text) {}
+
+RecordTemplate::~RecordTemplate() { delete parsed_.load(); }
+
+RecordTemplate::RecordTemplate(RecordTemplate&& other) noexcept
+    : text_(std::move(other.text_)), parsed_(other.parsed_.exchange(nullptr)) {}
+
+RecordTemplate& RecordTemplate::operator=(RecordTemplate&& other) noexcept {
+  if (this != &other) {
+    text_ = std::move(other.text_);
+    delete parsed_.exchange(other.parsed_.exchange(nullptr));
+  }
+  return *this;
 }
-RecordTemplate::~RecordTemplate() = default;
-RecordTemplate::RecordTemplate(RecordTemplate&&) noexcept = default;
-RecordTemplate& RecordTemplate::operator=(RecordTemplate&&) noexcept = default;
-std::string_view RecordTemplate::source() const { return parsed_->source; }
+
+const RecordTemplate::Parsed& RecordTemplate::parsed() const {
+  if (const Parsed* done = parsed_.load(std::memory_order_acquire)) return *done;
+  // Threads that meet here at once each parse; the first to finish is kept.
+  auto fresh = std::make_unique<Parsed>();
+  parseTemplate(text_, *fresh);
+  Parsed* expected = nullptr;
+  if (parsed_.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+  return *expected;
+}
+
+std::string_view RecordTemplate::source() const { return text_; }
 
 namespace {
 

@@ -9,6 +9,7 @@
 // levels. A malformed template or an item whose kind does not fit its
 // descriptor is a fault of the calling code: write throws FatalError.
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -44,8 +45,9 @@ class Item {
   std::string_view text_;
 };
 
-// A template parsed once. A malformed template is kept with its fault, which
-// every write of it reports.
+// A template parsed once, on its first write (a run writes few of the
+// templates it declares). A malformed template is kept with its fault, which
+// every write of it reports. Writes from several threads may share one.
 class RecordTemplate {
  public:
   explicit RecordTemplate(std::string_view text);
@@ -54,12 +56,13 @@ class RecordTemplate {
   RecordTemplate& operator=(RecordTemplate&&) noexcept;
 
   struct Parsed;
-  const Parsed& parsed() const { return *parsed_; }
+  const Parsed& parsed() const;
   // The template as written.
   std::string_view source() const;
 
  private:
-  std::unique_ptr<Parsed> parsed_;
+  std::string text_;
+  mutable std::atomic<Parsed*> parsed_{nullptr};  // owned; null until the first write
 };
 
 class RecordFormatter {

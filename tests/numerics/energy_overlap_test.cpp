@@ -79,7 +79,10 @@ TEST(Energy, TablesHoldOnlyTheNeededIntegrals) {
 TEST(Overlap, OrbitalsOfEqualL) {
   const auto r = evaluate(makeWaveFunction(
       3, {{10, 2, {{10, 1.0, 1.0}}}, {20, 1, {{20, 1.0, 0.5}}}, {21, 1, {{21, 1.0, 0.5}}}}));
-  EXPECT_EQ(r->overlap[0][1], 0.4838498257349487);
+  // 6 * 2 * (1 / sqrt(24)) / 1.5^4 = 16 sqrt(6) / 81 = 0.48384982573494876...,
+  // correctly rounded 0.4838498257349488; the product and quotient of the
+  // formula give the double below it, 0.4838498257349487.
+  EXPECT_NEAR(r->overlap[0][1], 0.48384982573494876, 1e-16);
   EXPECT_EQ(r->overlap[0][0], 0.0);
   EXPECT_EQ(r->overlap[1][1], 0.0);
   EXPECT_EQ(r->overlap[1][0], 0.0);

@@ -8,11 +8,14 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "diagnostics_recorder.h"
 #include "library_entries.h"
 #include "literal_evaluation.h"
 #include "numerics/evaluation.h"
+#include "parallel/work_pool.h"
 #include "sample_wave_functions.h"
 #include "support/test_support.h"
 
@@ -44,21 +47,62 @@ std::string firstDifference(const Evaluation& a, const Evaluation& b) {
   return "";
 }
 
+// The ways the evaluation runs: on the caller alone and on pools of 2 and 8
+// threads, each with the portable kernels and with the AVX2 ones (which fall
+// back to the portable ones on a processor without AVX2). On the pools even
+// the small work of the test entries is shared out.
+struct Way {
+  std::string name;
+  int threads;
+  bool vectorCode;
+};
+
+const std::vector<Way>& ways() {
+  static const std::vector<Way> all = [] {
+    std::vector<Way> w;
+    for (int threads : {1, 2, 8}) {
+      for (bool vector : {false, true}) {
+        w.push_back({std::to_string(threads) + (threads == 1 ? " thread, " : " threads, ") +
+                         (vector ? "vector code" : "portable code"),
+                     threads, vector});
+      }
+    }
+    return w;
+  }();
+  return all;
+}
+
+// The evaluation the way `way` says; a pool of one thread stands for none.
+Outcome evaluateRecorded(const Way& way, const WaveFunction& wf, Evaluation& result,
+                         std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+  static WorkPool two(2);
+  static WorkPool eight(8);
+  WorkPool* pool = way.threads == 2 ? &two : way.threads == 8 ? &eight : nullptr;
+  return runRecorded(
+      [&](const WaveFunction& w, Evaluation& r, NumericsDiagnostics& d) {
+        evaluateWaveFunction(w, r, d, EvaluationResources{pool, way.vectorCode, pool != nullptr});
+      },
+      wf, result, limit);
+}
+
 // With a limit the receiver keeps that many reports and is muted from then on:
 // the evaluation may leave out what it no longer shows, but not change a
-// result or a stop.
+// result or a stop. Every way must match the literal evaluation.
 void expectSameAsLiteral(const WaveFunction& wf,
                          std::size_t limit = std::numeric_limits<std::size_t>::max()) {
-  auto fast = std::make_unique<Evaluation>();
   auto literal = std::make_unique<Evaluation>();
-  const Outcome fastOutcome = runRecorded(evaluateWaveFunction, wf, *fast, limit);
   const Outcome literalOutcome = runRecorded(literalEvaluateWaveFunction, wf, *literal, limit);
-  EXPECT_EQ(fastOutcome.factorials, literalOutcome.factorials);
-  EXPECT_EQ(fastOutcome.stop, literalOutcome.stop);
-  // After a stop the tables hold what was reached; only a complete run is compared.
-  if (!literalOutcome.stop) {
-    EXPECT_EQ(std::memcmp(fast.get(), literal.get(), sizeof(Evaluation)), 0)
-        << "first difference: " << firstDifference(*fast, *literal);
+  for (const Way& way : ways()) {
+    SCOPED_TRACE(way.name);
+    auto fast = std::make_unique<Evaluation>();
+    const Outcome fastOutcome = evaluateRecorded(way, wf, *fast, limit);
+    EXPECT_EQ(fastOutcome.factorials, literalOutcome.factorials);
+    EXPECT_EQ(fastOutcome.stop, literalOutcome.stop);
+    // After a stop the tables hold what was reached; only a complete run is compared.
+    if (!literalOutcome.stop) {
+      EXPECT_EQ(std::memcmp(fast.get(), literal.get(), sizeof(Evaluation)), 0)
+          << "first difference: " << firstDifference(*fast, *literal);
+    }
   }
 }
 
@@ -99,7 +143,7 @@ TEST(FastMatchesLiteral, StopsAtTheSamePlace) {
   for (const auto& orbitals : cases) {
     const WaveFunction wf = makeWaveFunction(8, orbitals);
     auto result = std::make_unique<Evaluation>();
-    const Outcome outcome = runRecorded(evaluateWaveFunction, wf, *result);
+    const Outcome outcome = evaluateRecorded(ways()[0], wf, *result);
     ASSERT_TRUE(outcome.stop.has_value());
     EXPECT_EQ(*outcome.stop, "\r\nrun-time error F1401: COMPUTE(powInt)\r\n- zero raised to the negative power -1\r\n");
     expectSameAsLiteral(wf);
@@ -113,7 +157,7 @@ TEST(FastMatchesLiteral, HugePrincipalNumberEndsQuickly) {
       2, {{10, 2, {{2000000000, 1.0, 0.25}, {10, 0.5, 1.0}}}, {21, 6, {{2000000001, 1.0, 0.5}}}});
   auto result = std::make_unique<Evaluation>();
   const auto start = std::chrono::steady_clock::now();
-  const Outcome outcome = runRecorded(evaluateWaveFunction, wf, *result);
+  const Outcome outcome = evaluateRecorded(ways()[0], wf, *result);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_TRUE(outcome.factorials.empty());
   EXPECT_FALSE(outcome.stop);
@@ -121,10 +165,23 @@ TEST(FastMatchesLiteral, HugePrincipalNumberEndsQuickly) {
   EXPECT_TRUE(std::isnan(result->energy.totalEnergy));
 }
 
+// `count` terms of angular number l on exponents of their own (scaled), with
+// n cycling from l + 1; `lowN` gives every third term n = 1 instead.
+std::vector<TermSpec> spreadTerms(std::int32_t l, int count, double scale, bool lowN = false) {
+  std::vector<TermSpec> terms;
+  for (int t = 0; t < count; ++t) {
+    const std::int32_t n = lowN && t % 3 == 1 ? 1 : l + 1 + t % 3;
+    const double alpha = scale * 30.0 * std::pow(0.02, t / (count - 1.0));
+    terms.push_back({10 * n + l, ((t * 7) % 11 - 5) / 10.0, alpha});
+  }
+  return terms;
+}
+
 // Loud integrals through the tables: densities below the order (n = 0 terms),
 // factors of terms with n < 0 that report at every use, shared and separate
-// bases, and quiet and loud jobs of one entry side by side. Each with a
-// receiver that shows everything and with one muted after a few reports.
+// bases, and quiet and loud jobs of one entry side by side (in the last case
+// with tables large enough to be filled and summed on several threads). Each
+// with a receiver that shows everything and with one muted after a few reports.
 TEST(FastMatchesLiteral, LoudTables) {
   const std::vector<NamedWaveFunction> cases = {
       {"shared d basis with n = 0 terms",
@@ -145,6 +202,11 @@ TEST(FastMatchesLiteral, LoudTables) {
                              {31, 2, {{21, -0.3, 8.0}, {31, 1.0, 2.5}}},
                              {42, 2, {{12, 0.7, 3.0}, {42, 0.4, 1.3}}},
                              {40, 1, {{0, 0.1, 5.0}, {40, 1.0, 0.9}}}})},
+      {"large quiet tables beside loud ones",
+       makeWaveFunction(12, {{10, 2, spreadTerms(0, 12, 1.0)},
+                             {20, 2, spreadTerms(0, 12, 1.1)},
+                             {21, 6, spreadTerms(1, 12, 1.2)},
+                             {32, 2, spreadTerms(2, 6, 1.3, true)}})},
   };
   for (const auto& [name, wf] : cases) {
     SCOPED_TRACE(name);
@@ -184,7 +246,7 @@ TEST(FastMatchesLiteral, FirstStopInTheOrderOfTheFormulasWins) {
       3, {{21, 1, {{1, 1.0, 1.5}}}, {31, 1, {{1, 1.0, -1.5}}}, {41, 1, {{-31, 1.0, -1.5}}}});
   for (std::size_t limit : {std::numeric_limits<std::size_t>::max(), std::size_t{2}}) {
     auto result = std::make_unique<Evaluation>();
-    const Outcome outcome = runRecorded(evaluateWaveFunction, wf, *result, limit);
+    const Outcome outcome = evaluateRecorded(ways()[0], wf, *result, limit);
     ASSERT_TRUE(outcome.stop.has_value());
     EXPECT_EQ(*outcome.stop,
               "\r\nrun-time error F1401: COMPUTE(powInt)\r\n- zero raised to the negative power -1\r\n");

@@ -1,15 +1,126 @@
 #include "literal_evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "numerics/coefficients.h"
 #include "numerics/wrap_int.h"
 #include "core/fatal.h"
 
 namespace stotab::test {
 
 namespace {
+
+// The angular coefficients case by case as their tables give them, kept apart
+// from the code under test so that a wrong coefficient shows, each table
+// evaluated in its order with a later step overriding an earlier one; then
+// the project's two mends of the tables (issue 4), as steps of their own.
+// Occupation products are 32-bit integer products; single-precision constants
+// are the stored binary32 values, widened.
+constexpr double kThreshold = 9.999999747378752e-06;  // binary32 nearest to 0.00001
+
+double coulombCoefficient(int i, std::int32_t li, std::int32_t qi, std::int32_t k, int j, std::int32_t lj,
+                          std::int32_t qj) {
+  const bool same = i == j;
+  if (same && qi == 1) return 0.0;
+  double a = 0.0;
+  if (k == 0) {
+    a = wrapMul(qi, qj);
+    if (same && qi >= 2 && qi <= 10) {
+      constexpr double kPairs[] = {1, 3, 6, 10, 15, 21, 28, 36, 45};  // q (q - 1) / 2 for q = 2 to 10
+      a = kPairs[qi - 2];
+    }
+  }
+  if (k == 2 && li == 1 && lj == 1) {
+    a = 0.0;
+    if (qi == qj) {
+      switch (qi) {
+        case 2: a = -0.20000000298023224; break;
+        case 3: a = -0.6000000238418579; break;
+        case 4: a = -0.6000000238418579; break;
+        case 5: a = -0.800000011920929; break;
+        case 6: a = -1.2000000476837158; break;
+      }
+    }
+  }
+  if ((k == 2 || k == 4) && li == 2 && lj == 2) {
+    a = 0.0;
+    if (qi == qj) {
+      const std::int32_t q = qi;
+      if (!same) {
+        switch (q) {
+          case 3: a = -0.095238097012043; break;
+          case 4: a = -0.190476194024086; break;
+          case 5: a = -0.3174603283405304; break;
+          case 6: a = -0.4761904776096344; break;
+          case 7: a = -0.6666666865348816; break;
+          case 8: a = -0.8888888955116272; break;
+          case 9: a = -1.1428571939468384; break;
+        }
+      } else if (k == 2) {
+        switch (q) {
+          case 2: a = -0.16326530277729034; break;
+          case 3: a = -0.30612245202064514; break;
+          case 4: a = -0.4285714328289032; break;
+          case 5: a = -0.7142857313156128; break;
+          case 6: a = -0.7142857313156128; break;
+          case 7: a = -0.8775510191917419; break;
+          case 8: a = -1.0204081535339355; break;
+          case 9: a = -1.1428571939468384; break;
+          case 10: a = -1.4285714626312256; break;
+        }
+      } else {
+        switch (q) {
+          case 2: a = -0.020408159121870995; break;
+          case 3: a = -0.16326530277729034; break;
+          case 4: a = -0.4285714328289032; break;
+          case 5: a = -0.7142857313156128; break;
+          case 6: a = -0.7142857313156128; break;
+          case 7: a = -0.7346938848495483; break;
+          case 8: a = -0.8775510191917419; break;
+          case 9: a = -1.1428571939468384; break;
+          case 10: a = -1.4285714626312256; break;
+        }
+      }
+    }
+  }
+  // Mend: two different shells meet only through F^0.
+  if (k > 0 && !same) a = 0.0;
+  return a;
+}
+
+double exchangeCoefficient(int i, std::int32_t li, std::int32_t qi, std::int32_t k, int j, std::int32_t lj,
+                           std::int32_t qj) {
+  const bool same = i == j;
+  const double qq = wrapMul(qi, qj);
+  const double qq2 = wrapMul(wrapMul(qi, qj), 2);
+  const double qq3 = wrapMul(wrapMul(qi, qj), 3);
+  constexpr double kB = 0.20000000298023224;  // binary32 nearest to 0.2
+  double b = 0.0;
+  if (k == 0 && !same) {
+    if (li == 0 && lj == 0) b = -(qq / 2);
+    if (li == 1 && lj == 1) b = -(qq / 6);
+    if (li == 2 && lj == 2) b = -(qq / 10);
+  }
+  if (k == 1) {
+    if ((li == 1 && lj == 0) || (li == 0 && lj == 1)) b = -(qq / 6);
+    if ((li == 1 && lj == 2) || (li == 2 && lj == 1)) b = -(qq2 / 30);
+  }
+  if (k == 2) {
+    if (li == 0 && qi == 2 && lj == 2) b = -(qj * kB);
+    if (lj == 0 && qj == 2 && li == 2) b = -(qi * kB);
+    if (li == 0 && qi == 1 && lj == 2) b = -1.0;
+    if (lj == 0 && qj == 1 && li == 2) b = -1.0;
+    if (!same && li == 1 && lj == 1) b = -(qq2 / 30);
+    if (!same && li == 2 && lj == 2) b = -(qq2 / 70);
+  }
+  if (k == 3 && ((li == 1 && lj == 2) || (li == 2 && lj == 1))) b = -(qq3 / 70);
+  if (k == 4 && !same && li == 2 && lj == 2) b = -(qq2 / 70);
+  // Mend: one s electron with q d electrons is parallel to min(q, 5) of them.
+  if (k == 2 && li == 0 && qi == 1 && lj == 2) b = -(std::min(qj, 5) / 5.0);
+  if (k == 2 && lj == 0 && qj == 1 && li == 2) b = -(std::min(qi, 5) / 5.0);
+  return b;
+}
 
 struct LiteralMath {
   NumericsDiagnostics& diagnostics;
@@ -183,9 +294,9 @@ struct Literal : LiteralMath {
       for (int j = 0; j <= i; ++j) {
         for (std::int32_t k = 0; k <= out.l[i] + out.l[j]; ++k) {
           const double a = coulombCoefficient(i, out.l[i], q(i), k, j, out.l[j], q(j));
-          out.coulomb[k][i][j] = std::fabs(a) > kCoefficientThreshold ? fourFold(i, j, k, i, j, false) : 0.0;
+          out.coulomb[k][i][j] = std::fabs(a) > kThreshold ? fourFold(i, j, k, i, j, false) : 0.0;
           const double b = exchangeCoefficient(i, out.l[i], q(i), k, j, out.l[j], q(j));
-          out.exchange[k][i][j] = std::fabs(b) > kCoefficientThreshold ? fourFold(i, j, k, i, j, true) : 0.0;
+          out.exchange[k][i][j] = std::fabs(b) > kThreshold ? fourFold(i, j, k, i, j, true) : 0.0;
         }
       }
     }
@@ -197,13 +308,13 @@ struct Literal : LiteralMath {
       for (int j = 0; j <= i; ++j) {
         for (std::int32_t k = 0; k <= out.l[i] + out.l[j]; ++k) {
           const double a = coulombCoefficient(i, out.l[i], q(i), k, j, out.l[j], q(j));
-          if (std::fabs(a) > kCoefficientThreshold) repulsion += out.coulomb[k][i][j] * a;
+          if (std::fabs(a) > kThreshold) repulsion += out.coulomb[k][i][j] * a;
         }
       }
       for (int j = 0; j <= i; ++j) {
         for (std::int32_t k = 0; k <= out.l[i] + out.l[j]; ++k) {
           const double b = exchangeCoefficient(i, out.l[i], q(i), k, j, out.l[j], q(j));
-          if (std::fabs(b) > kCoefficientThreshold) repulsion += out.exchange[k][i][j] * b;
+          if (std::fabs(b) > kThreshold) repulsion += out.exchange[k][i][j] * b;
         }
       }
       kinetic += q(i) * out.moments[i].kinetic;

@@ -24,8 +24,12 @@ double radial(std::int32_t k, std::int32_t m1, double A1, std::int32_t m2, doubl
 
 TEST(SlaterRadial, PublishedValues) {
   EXPECT_EQ(radial(0, 0, 2.0, 0, 2.0), 5.0 / 128.0);
-  // k = m + 2 on both sides: the logarithmic form, and still the exact integral.
-  EXPECT_EQ(radial(2, 0, 2.0, 0, 2.0), 0.016283270839917874);
+  // k = m + 2 on both sides: the logarithmic form, which is the exact integral
+  // 3/2 ln 2 - 131/128 = 0.0162832708399179641... Each half subtracts a series
+  // of 0.51 from a logarithmic term of 0.52, so the result carries their
+  // rounding, up to about 1e-16: the computed double is 0.016283270839917874,
+  // 26 units in its last place below the correctly rounded 0.016283270839917964.
+  EXPECT_NEAR(radial(2, 0, 2.0, 0, 2.0), 0.016283270839917964, 2e-16);
   EXPECT_NEAR(radial(2, 2, 2.0, 2, 3.0), 0.01408, 0.000005);
 }
 

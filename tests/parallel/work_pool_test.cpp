@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace stotab {
@@ -63,6 +65,28 @@ TEST_P(WorkPoolTest, RethrowsTheLowestFailure) {
       EXPECT_STREQ(e.what(), "3");
     }
   }
+}
+
+// On two threads: the caller's first task ends at once, the second (on the
+// worker) shares out inner tasks. The caller, which would otherwise wait
+// idle, runs some of them.
+TEST(WorkPool, WaitingCallerHelpsWithNestedWork) {
+  WorkPool pool(2);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> secondStarted = false;
+  std::atomic<int> innerOnCaller = 0;
+  pool.forEach(2, [&](std::size_t i) {
+    if (i == 0) {
+      while (!secondStarted) std::this_thread::yield();
+      return;
+    }
+    secondStarted = true;
+    pool.forEach(64, [&](std::size_t) {
+      if (std::this_thread::get_id() == caller) ++innerOnCaller;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  });
+  EXPECT_GT(innerOnCaller.load(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, WorkPoolTest, ::testing::Values(1, 2, 8),
