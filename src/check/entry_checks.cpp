@@ -245,7 +245,11 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
   auto result = std::make_unique<Evaluation>();
   FirstNegativeFactorial diagnostics;
   try {
-    evaluateWaveFunction(*entry.wf, *result, diagnostics);
+    // Large entries share their integrals out over the pool the entries are
+    // checked on; small ones stay on their task's thread.
+    EvaluationResources resources;
+    resources.pool = &pool;
+    evaluateWaveFunction(*entry.wf, *result, diagnostics, resources);
   } catch (const FatalError& error) {
     findings.add(Severity::Error, "evaluation", entry.headerLine,
                  "the evaluation stops: " + error.cause());
