@@ -13,6 +13,7 @@
 #include "reports/element_tables.h"
 #include "reports/labels.h"
 #include "reports/report_parts.h"
+#include "reports/reports.h"
 
 namespace stotab {
 

@@ -13,7 +13,7 @@
 #include "check/library_check.h"
 #include "commands/command.h"
 #include "commands/entry_table.h"
-#include "commands/library_file.h"
+#include "commands/open_library.h"
 #include "core/fatal.h"
 #include "parallel/work_pool.h"
 #include "records/free_form.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kExitWarnings = 1;
 constexpr int kExitErrors = 2;
-constexpr int kExitNoLibrary = 3;
 
 constexpr const char* kFooter =
     "Reads every entry of every library as a run without arguments reads it, evaluates\n"
@@ -149,11 +148,13 @@ class Output {
   nlohmann::ordered_json array_ = nlohmann::ordered_json::array();
 };
 
-// The check of one library, or nullopt with `problem` saying why it cannot be read.
+// The check of one library, or nullopt after "stotab check: LIBRARY: cause"
+// on standard error when it cannot be read.
 std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
-                                      WorkPool& pool, std::string& problem) {
-  const std::unique_ptr<TextFile> library = openLibrary(file, problem);
+                                      WorkPool& pool) {
+  const std::unique_ptr<TextFile> library = openLibrary(file, "check");
   if (!library) return std::nullopt;
+  std::string problem;
   try {
     return checkLibrary(libraryText(*library), options, pool);
   } catch (const FatalError& error) {
@@ -161,6 +162,7 @@ std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOption
   } catch (const std::bad_alloc&) {
     problem = "not enough memory";
   }
+  std::fprintf(stderr, "stotab check: %s: %s\n", file.c_str(), problem.c_str());
   return std::nullopt;
 }
 
@@ -169,10 +171,8 @@ int runCheck(const CheckCommandOptions& options) {
   Output output(options.json);
   bool unreadable = false;
   for (const std::string& file : options.libraries) {
-    std::string problem;
-    const std::optional<LibraryCheck> check = checkFile(file, options.check, pool, problem);
+    const std::optional<LibraryCheck> check = checkFile(file, options.check, pool);
     if (!check) {
-      std::fprintf(stderr, "stotab check: %s: %s\n", file.c_str(), problem.c_str());
       unreadable = true;
       continue;
     }
@@ -186,9 +186,9 @@ int runCheck(const CheckCommandOptions& options) {
   }
   if (!output.finish()) {
     std::fprintf(stderr, "stotab check: write error on standard output\n");
-    return kExitNoLibrary;
+    return kExitFiles;
   }
-  if (unreadable) return kExitNoLibrary;
+  if (unreadable) return kExitFiles;
   if (output.counts.errors > 0) return kExitErrors;
   if (output.counts.warnings > 0) return kExitWarnings;
   return kExitSuccess;
@@ -218,7 +218,7 @@ void addCheckCommand(CLI::App& app, ChosenCommand& chosen) {
   check
       ->add_option("--jobs", options->jobs,
                    "threads checking entries (default STOTAB_JOBS or the processor count)")
-      ->check(CLI::PositiveNumber)
+      ->check(positiveNumber())
       ->type_name("N");
   check->footer(kFooter);
   check->callback([options, &chosen] { chosen.run = [options] { return runCheck(*options); }; });

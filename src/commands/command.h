@@ -11,6 +11,11 @@
 // command line has been parsed, so a usage error never starts any work.
 
 #include <functional>
+#include <string>
+
+namespace CLI {
+class Validator;
+}
 
 namespace stotab {
 
@@ -20,8 +25,13 @@ struct ChosenCommand {
   std::function<int()> run;
 };
 
+// Accepts a whole number of 1 or more ("must be 1 or more" otherwise).
+CLI::Validator positiveNumber();
+
 // Exit statuses every command uses alike.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitUsage = 2;  // the command line cannot be parsed
+inline constexpr int kExitEntryFault = 1;  // an entry cannot be read, loaded or evaluated
+inline constexpr int kExitUsage = 2;       // the command line cannot be parsed
+inline constexpr int kExitFiles = 3;       // the library cannot be read, or an output written
 
 }  // namespace stotab

@@ -9,6 +9,8 @@
 #include "commands/check_command.h"
 #include "commands/command.h"
 #include "commands/list_command.h"
+#include "commands/report_command.h"
+#include "commands/site_command.h"
 #include "driver/run.h"
 
 namespace stotab {
@@ -69,6 +71,19 @@ int usageError(const CLI::App& app, std::string_view message) {
 
 }  // namespace
 
+CLI::Validator positiveNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const std::size_t digits = text.find_first_not_of("0123456789");
+        if (text.empty() || digits != std::string::npos ||
+            text.find_first_not_of('0') == std::string::npos) {
+          return "must be a whole number of 1 or more, not " + text;
+        }
+        return {};
+      },
+      "");
+}
+
 int runCommandLine(int argc, char** argv) {
   if (argc <= 1) return runStotab();
 
@@ -83,6 +98,8 @@ int runCommandLine(int argc, char** argv) {
 
   ChosenCommand chosen;
   addListCommand(app, chosen);
+  addReportCommand(app, chosen);
+  addSiteCommand(app, chosen);
   addCheckCommand(app, chosen);
   for (CLI::App* command : app.get_subcommands({})) {
     command->set_help_flag("-h,--help", "show this help and an example");

@@ -11,7 +11,7 @@
 
 #include "commands/command.h"
 #include "commands/entry_table.h"
-#include "commands/library_file.h"
+#include "commands/open_library.h"
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
@@ -19,9 +19,6 @@
 namespace stotab {
 
 namespace {
-
-constexpr int kExitUnreadableEntry = 1;
-constexpr int kExitNoLibrary = 3;
 
 constexpr const char* kFooter =
     "Lists every entry of a wave-function library: the line of its header, its\n"
@@ -44,12 +41,8 @@ struct ListOptions {
 };
 
 int runList(const ListOptions& options) {
-  std::string problem;
-  const std::unique_ptr<TextFile> library = openLibrary(options.library, problem);
-  if (!library) {
-    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(), problem.c_str());
-    return kExitNoLibrary;
-  }
+  const std::unique_ptr<TextFile> library = openLibrary(options.library, "list");
+  if (!library) return kExitFiles;
 
   std::vector<EntryRow> rows;
   int status = kExitSuccess;
@@ -59,17 +52,17 @@ int runList(const ListOptions& options) {
       rows.push_back(entryRow(*entry));
       if (entry->fault) {
         std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
-        status = kExitUnreadableEntry;
+        status = kExitEntryFault;
       }
     }
   } catch (const FatalError& error) {
     // The file itself fails: a refused read, a line without end.
     std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(),
                  error.cause().c_str());
-    return kExitNoLibrary;
+    return kExitFiles;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "stotab list: %s: not enough memory\n", options.library.c_str());
-    return kExitNoLibrary;
+    return kExitFiles;
   }
 
   // Bytes of the library that are not UTF-8 (in an error's value) are replaced.
@@ -81,7 +74,7 @@ int runList(const ListOptions& options) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "stotab list: write error on standard output\n");
-    return kExitNoLibrary;
+    return kExitFiles;
   }
   return status;
 }

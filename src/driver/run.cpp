@@ -62,9 +62,11 @@ void runSteps(RunFiles& files, Console& console) {
   WorkPool pool(defaultJobCount());
   evaluateWaveFunction(*wf, *results, diagnostics, EvaluationResources{&pool});
 
-  writeTextReport(*wf, *results, *files.report);
+  // The run in the working directory reads no settings: the shipped citations.
+  const CitationSettings citations;
+  writeTextReport(*wf, *results, citations, *files.report);
   files.page = std::make_unique<TextFile>(kPageFileName, TextFile::Mode::Write);
-  writePage(*wf, *results, *files.page);
+  writePage(*wf, *results, citations, *files.page);
 
   // Every record must be on disk before the run reports success.
   files.forEach([](TextFile& file) { file.flush(); });

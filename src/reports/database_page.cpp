@@ -43,14 +43,12 @@ void writeConfiguration(RecordTarget& page, const WaveFunction& wf) {
   RecordFormatter::write(page, configurationTemplate(count), configurationItems(wf));
 }
 
-const RecordTemplate& credit() {
-  static const std::string text = std::string(R"((/,'<p align="left">',)") +
-                                  quoted(citations::kDatabaseAuthor) +
-                                  R"(,' // Velkaro;</p>',/,'<p align="left" >  <A href="',)" +
-                                  quoted(citations::kDatabaseFirstPage) + R"(,'">',)" +
-                                  quoted(citations::kDatabaseBase) + R"(,'  </a>  </p>'))";
-  static const RecordTemplate format{text};
-  return format;
+// The credit is assembled from the settings at each write.
+RecordTemplate credit(const CitationSettings& citations) {
+  return RecordTemplate(joined({R"((/,'<p align="left">',)", quoted(citations.databaseAuthor),
+                                R"(,' // Velkaro;</p>',/,'<p align="left" >  <A href="',)",
+                                quoted(citations.databaseFirstPage), R"(,'">',)",
+                                quoted(citations.databaseBase), R"(,'  </a>  </p>'))"}));
 }
 
 // The orbital's own table, one coefficient column; each term shows its own
@@ -82,7 +80,8 @@ void writeOrbital(RecordTarget& page, const WfTable& table, const RadialMoments&
 
 }  // namespace
 
-void writeDatabasePage(const WaveFunction& wf, const Evaluation& results, RecordTarget& page) {
+void writeDatabasePage(const WaveFunction& wf, const Evaluation& results,
+                       const CitationSettings& citations, RecordTarget& page) {
   static const RecordTemplate kHeadAndLink{"(" + documentHeadElements() + "," +
                                            topLinkElement(kDatabaseIndex, 24) + ",/)"};
   static const RecordTemplate kTerm{
@@ -96,7 +95,7 @@ void writeDatabasePage(const WaveFunction& wf, const Evaluation& results, Record
   writeConfiguration(page, wf);
   RecordFormatter::write(page, kTerm, {wf.Nspin, termLetter(wf.Ltot)});
   writeIonLine(page, wf, false);
-  RecordFormatter::write(page, credit());
+  RecordFormatter::write(page, credit(citations));
   for (int i = 0; i < orbitalCount(wf); ++i) {
     writeOrbital(page, wf.tables[i], results.moments[i]);
   }

@@ -8,14 +8,14 @@
 
 namespace stotab {
 
+std::string elementLabel(std::int32_t Z) {
+  if (Z < 1 || Z > kElementCount) return "Z" + std::to_string(Z);
+  const std::string_view symbol = elementSymbol(Z);
+  return std::string(symbol.substr(symbol.find_first_not_of(' ')));
+}
+
 std::string ionLabel(const WaveFunction& wf) {
-  std::string label;
-  if (wf.Z >= 1 && wf.Z <= kElementCount) {
-    const std::string_view symbol = elementSymbol(wf.Z);
-    label = symbol.substr(symbol.find_first_not_of(' '));
-  } else {
-    label = "Z" + std::to_string(wf.Z);
-  }
+  std::string label = elementLabel(wf.Z);
   const IonCharge charge = ionCharge(wf);
   if (charge.sign == " ") return label;
   label += charge.sign;

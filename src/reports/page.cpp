@@ -12,11 +12,12 @@ constexpr std::int32_t kLastFirstIndexElectrons = 18;
 
 }  // namespace
 
-void writePage(const WaveFunction& wf, const Evaluation& results, RecordTarget& page) {
+void writePage(const WaveFunction& wf, const Evaluation& results,
+               const CitationSettings& citations, RecordTarget& page) {
   if (wf.key >= kFirstDatabaseKey) {
-    writeDatabasePage(wf, results, page);
+    writeDatabasePage(wf, results, citations, page);
   } else {
-    writeTabulatedPage(wf, results, page);
+    writeTabulatedPage(wf, results, citations, page);
   }
 }
 

@@ -12,17 +12,15 @@
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "records/record_target.h"
+#include "reports/citations.h"
 
 namespace stotab {
 
-// The index pages the layouts link back to (see indexPageOf).
-inline constexpr std::string_view kFirstTabulatedIndex = "hf02-18.htm";
-inline constexpr std::string_view kSecondTabulatedIndex = "hf19-54.htm";
-inline constexpr std::string_view kDatabaseIndex = "hf_excit.htm";
-
 // The layouts, each writing a whole page.
-void writeTabulatedPage(const WaveFunction& wf, const Evaluation& results, RecordTarget& page);
-void writeDatabasePage(const WaveFunction& wf, const Evaluation& results, RecordTarget& page);
+void writeTabulatedPage(const WaveFunction& wf, const Evaluation& results,
+                        const CitationSettings& citations, RecordTarget& page);
+void writeDatabasePage(const WaveFunction& wf, const Evaluation& results,
+                       const CitationSettings& citations, RecordTarget& page);
 
 // Template elements (without the enclosing parentheses):
 // the document type, title, META records and BODY record, then two "/" that

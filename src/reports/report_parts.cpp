@@ -27,6 +27,12 @@ std::string quoted(std::string_view text) {
   return element;
 }
 
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) text += piece;
+  return text;
+}
+
 void writeTestLines(RecordTarget& target, const WaveFunction& wf, const Evaluation& results,
                     const TestLineFormats& formats) {
   RecordFormatter::write(target, formats.heading);

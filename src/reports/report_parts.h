@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,6 @@
 #include "records/record_target.h"
 
 namespace stotab {
-
-// Data-set keys with a layout of their own: the relativistic functions (no
-// orbital energies, no energies block) and the database functions.
-inline constexpr std::int32_t kRelativisticKey = 3;
-inline constexpr std::int32_t kFirstDatabaseKey = 100;
 
 // The two items of an nl label: n (I1 or I2) and its shell letter (A1).
 struct ShellLabel {
@@ -59,5 +55,8 @@ void writeTestLines(RecordTarget& target, const WaveFunction& wf, const Evaluati
 
 // `text` as one quoted element of a template, apostrophes doubled.
 std::string quoted(std::string_view text);
+
+// The pieces joined into one template text (templates assembled from settings).
+std::string joined(std::initializer_list<std::string_view> pieces);
 
 }  // namespace stotab

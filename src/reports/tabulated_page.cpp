@@ -3,6 +3,8 @@
 // expansion table per l with the orbitals of that l side by side, energies,
 // tests, and links back to the index page for the electron count.
 
+#include <array>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,19 +90,19 @@ std::string momentsTableText(int m) {
   return text + ",1X)";
 }
 
-// Templates for group sizes 1..20, assembled once.
+// Templates for group sizes 1..20, each assembled on its first use: a page
+// needs only the sizes of its own groups.
 const GroupTemplates& groupTemplates(int m) {
-  static const std::vector<GroupTemplates> cache = [] {
-    std::vector<GroupTemplates> all;
-    all.reserve(kMaxTables);
-    for (int size = 1; size <= kMaxTables; ++size) {
-      all.push_back({RecordTemplate(headText(size)), RecordTemplate(orbitalHeaderText(size)),
-                     RecordTemplate(termRowText(size)), RecordTemplate(energyTableText(size)),
-                     RecordTemplate(momentsTableText(size))});
-    }
-    return all;
-  }();
-  return cache[static_cast<std::size_t>(m - 1)];
+  static std::array<std::once_flag, kMaxTables> assembled;
+  static std::array<std::optional<GroupTemplates>, kMaxTables> cache;
+  const auto slot = static_cast<std::size_t>(m - 1);
+  std::call_once(assembled[slot], [m, slot] {
+    cache[slot].emplace(GroupTemplates{
+        RecordTemplate(headText(m)), RecordTemplate(orbitalHeaderText(m)),
+        RecordTemplate(termRowText(m)), RecordTemplate(energyTableText(m)),
+        RecordTemplate(momentsTableText(m))});
+  });
+  return *cache[slot];
 }
 
 // The links back to the index page, at the top and in the closing records.
@@ -160,52 +162,45 @@ void writeTitle(RecordTarget& page, const WaveFunction& wf) {
 
 // "<p align="left" >  <A href="address">address without scheme  </a>  </p>"
 std::string linkRecord(std::string_view address) {
-  return std::string(R"('<p align="left" >  <A href="',)") + quoted(address) + R"(,'">',)" +
-         quoted(citations::withoutScheme(address)) + R"(,'  </a>  </p>')";
+  return joined({R"('<p align="left" >  <A href="',)", quoted(address), R"(,'">',)",
+                 quoted(withoutScheme(address)), R"(,'  </a>  </p>')"});
 }
 
-const RecordTemplate& rhf1974Citation() {
-  static const std::string text =
-      std::string(
-          R"((/,'<p align="left">',' ROOTHAAN-HARTREE-FOCK WAVE FUNCTIONS: </p>',/,'<p align="left">  ',)") +
-      quoted(citations::kRhf1974Authors) +
-      R"(,' // Atomic',' data and Nuclear data Tables v.14, 177-478 (1974) </p>'))";
-  static const RecordTemplate format{text};
-  return format;
+// The citation blocks are assembled from the settings at each write: a run
+// writes one page, and a site passes its own settings.
+RecordTemplate rhf1974Citation(const CitationSettings& citations) {
+  return RecordTemplate(joined(
+      {R"((/,'<p align="left">',' ROOTHAAN-HARTREE-FOCK WAVE FUNCTIONS: </p>',/,'<p align="left">  ',)",
+       quoted(citations.rhf1974Authors),
+       R"(,' // Atomic',' data and Nuclear data Tables v.14, 177-478 (1974) </p>'))"}));
 }
 
-const RecordTemplate& rhf1993Citation() {
-  static const std::string text =
-      std::string(
-          R"((/,'<p align="left">',' ROOTHAAN-HARTREE-FOCK WAVE FUNCTIONS: </p>',/,'<p align="left"> ',)") +
-      quoted(citations::kRhf1993FirstAuthor) +
-      R"(,' et all, //',' Atomic Data and Nuclear Data Tables 53,113-162(1993) </p>',/,'<p align="left"> ',)" +
-      quoted(citations::kRhf1993FirstAuthor) +
-      R"(,' at all //Phys. Rev. A46,',' 3691-3696(1992) </p>',/,)" +
-      linkRecord(citations::kRhf1993Page) + ")";
-  static const RecordTemplate format{text};
-  return format;
+RecordTemplate rhf1993Citation(const CitationSettings& citations) {
+  const std::string author = quoted(citations.rhf1993FirstAuthor);
+  return RecordTemplate(joined(
+      {R"((/,'<p align="left">',' ROOTHAAN-HARTREE-FOCK WAVE FUNCTIONS: </p>',/,'<p align="left"> ',)",
+       author,
+       R"(,' et all, //',' Atomic Data and Nuclear Data Tables 53,113-162(1993) </p>',/,'<p align="left"> ',)",
+       author, R"(,' at all //Phys. Rev. A46,',' 3691-3696(1992) </p>',/,)",
+       linkRecord(citations.rhf1993Page), ")"}));
 }
 
-const RecordTemplate& relativisticCitation() {
-  static const std::string text =
-      std::string(R"((/,'<p align="left">',' RELATIVISTIC WAVE FUNCTIONS: </p>',/,'<p align="left">',)") +
-      quoted(citations::kRelativistic1997Authors) +
-      R"(,'// Acta Cryst. A53, 749-762 (1997);</p>',/,)" +
-      quoted(citations::kRelativistic2001Authors) +
-      R"(,', // Acta Cryst.A57, 656-662 (2001)',' </p>',/,)" +
-      linkRecord(citations::kRelativisticPage) + ")";
-  static const RecordTemplate format{text};
-  return format;
+RecordTemplate relativisticCitation(const CitationSettings& citations) {
+  return RecordTemplate(joined(
+      {R"((/,'<p align="left">',' RELATIVISTIC WAVE FUNCTIONS: </p>',/,'<p align="left">',)",
+       quoted(citations.relativistic1997Authors), R"(,'// Acta Cryst. A53, 749-762 (1997);</p>',/,)",
+       quoted(citations.relativistic2001Authors),
+       R"(,', // Acta Cryst.A57, 656-662 (2001)',' </p>',/,)",
+       linkRecord(citations.relativisticPage), ")"}));
 }
 
-void writeCitation(RecordTarget& page, std::int32_t key) {
+void writeCitation(RecordTarget& page, std::int32_t key, const CitationSettings& citations) {
   if (key == 1) {
-    RecordFormatter::write(page, rhf1974Citation());
+    RecordFormatter::write(page, rhf1974Citation(citations));
   } else if (key == 2) {
-    RecordFormatter::write(page, rhf1993Citation());
+    RecordFormatter::write(page, rhf1993Citation(citations));
   } else if (key == kRelativisticKey) {
-    RecordFormatter::write(page, relativisticCitation());
+    RecordFormatter::write(page, relativisticCitation(citations));
   }
 }
 
@@ -264,14 +259,15 @@ void writeOrbitalGroup(RecordTarget& page, const WaveFunction& wf, const Evaluat
 
 }  // namespace
 
-void writeTabulatedPage(const WaveFunction& wf, const Evaluation& results, RecordTarget& page) {
+void writeTabulatedPage(const WaveFunction& wf, const Evaluation& results,
+                        const CitationSettings& citations, RecordTarget& page) {
   static const RecordTemplate kHead{"(" + documentHeadElements() + ")"};
   const IndexLinks& links = indexLinks(wf);
   RecordFormatter::write(page, kHead);
   RecordFormatter::write(page, links.top);
   writeTitle(page, wf);
   writeIonLine(page, wf, true);
-  writeCitation(page, wf.key);
+  writeCitation(page, wf.key, citations);
   for (std::int32_t l = 0; l <= 2; ++l) writeOrbitalGroup(page, wf, results, l);
   if (wf.key != kRelativisticKey) writePageEnergies(page, results.energy);
   writePageTests(page, wf, results);

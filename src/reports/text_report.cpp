@@ -14,45 +14,35 @@ namespace stotab {
 
 namespace {
 
-const RecordTemplate& rhf1974Reference() {
-  static const std::string text =
-      std::string(R"((/,'ROOTHAAN-HARTREE-FOCK WAVE FUNCTIONS',/,'  ',)") +
-      quoted(citations::kRhf1974Authors) +
-      R"(,' // Atomic data and',' Nuclear data Tables v.14, 177-478 (1974)',/))";
-  static const RecordTemplate format{text};
-  return format;
+// The reference blocks are assembled from the settings at each write: a run
+// writes one report, and a site passes its own settings.
+RecordTemplate rhf1974Reference(const CitationSettings& citations) {
+  return RecordTemplate(joined(
+      {R"((/,'ROOTHAAN-HARTREE-FOCK WAVE FUNCTIONS',/,'  ',)", quoted(citations.rhf1974Authors),
+       R"(,' // Atomic data and',' Nuclear data Tables v.14, 177-478 (1974)',/))"}));
 }
 
-const RecordTemplate& rhf1993Reference() {
-  static const std::string text =
-      std::string(R"((/,'ROOTHAAN-HARTREE-FOCK WAVE FUNCTIONS',/,' ',)") +
-      quoted(citations::kRhf1993FirstAuthor) +
-      R"(,' et all, //','Atomic Data and Nuclear Data Tables 53,113-162(1993)',/,' ',)" +
-      quoted(citations::kRhf1993FirstAuthor) +
-      R"(,' at all //Phys. Rev. A46,3691-3696(1992)',/,' ',)" +
-      quoted(citations::withoutScheme(citations::kRhf1993Page)) + R"(,/))";
-  static const RecordTemplate format{text};
-  return format;
+RecordTemplate rhf1993Reference(const CitationSettings& citations) {
+  const std::string author = quoted(citations.rhf1993FirstAuthor);
+  return RecordTemplate(joined(
+      {R"((/,'ROOTHAAN-HARTREE-FOCK WAVE FUNCTIONS',/,' ',)", author,
+       R"(,' et all, //','Atomic Data and Nuclear Data Tables 53,113-162(1993)',/,' ',)", author,
+       R"(,' at all //Phys. Rev. A46,3691-3696(1992)',/,' ',)",
+       quoted(withoutScheme(citations.rhf1993Page)), R"(,/))"}));
 }
 
-const RecordTemplate& relativisticReference() {
-  static const std::string text =
-      std::string(R"((/,'RELATIVISTIC WAVE FUNCTIONS',/,)") +
-      quoted(citations::kRelativistic1997Authors) +
-      R"(,', // Acta Cryst. A53, 749-762 (1997);',/,)" +
-      quoted(citations::kRelativistic2001Authors) +
-      R"(,', // Acta Cryst.A57, 656-662 (2001)',/,'  ',)" +
-      quoted(citations::kRelativisticPage) + R"(,/))";
-  static const RecordTemplate format{text};
-  return format;
+RecordTemplate relativisticReference(const CitationSettings& citations) {
+  return RecordTemplate(joined(
+      {R"((/,'RELATIVISTIC WAVE FUNCTIONS',/,)", quoted(citations.relativistic1997Authors),
+       R"(,', // Acta Cryst. A53, 749-762 (1997);',/,)", quoted(citations.relativistic2001Authors),
+       R"(,', // Acta Cryst.A57, 656-662 (2001)',/,'  ',)", quoted(citations.relativisticPage),
+       R"(,/))"}));
 }
 
-const RecordTemplate& databaseReference() {
-  static const std::string text =
-      std::string(R"((/,' ',)") + quoted(citations::kDatabaseAuthor) + R"(,' // Velkaro',/,' ',)" +
-      quoted(citations::kDatabaseBase) + R"(,' ',/))";
-  static const RecordTemplate format{text};
-  return format;
+RecordTemplate databaseReference(const CitationSettings& citations) {
+  return RecordTemplate(joined({R"((/,' ',)", quoted(citations.databaseAuthor),
+                                R"(,' // Velkaro',/,' ',)", quoted(citations.databaseBase),
+                                R"(,' ',/))"}));
 }
 
 // One empty record.
@@ -62,15 +52,15 @@ const RecordTemplate& emptyRecord() {
 }
 
 // The reference block of the data-set family; keys without a family get none.
-void writeReference(RecordTarget& report, std::int32_t key) {
+void writeReference(RecordTarget& report, std::int32_t key, const CitationSettings& citations) {
   if (key == 1) {
-    RecordFormatter::write(report, rhf1974Reference());
+    RecordFormatter::write(report, rhf1974Reference(citations));
   } else if (key == 2) {
-    RecordFormatter::write(report, rhf1993Reference());
+    RecordFormatter::write(report, rhf1993Reference(citations));
   } else if (key == kRelativisticKey) {
-    RecordFormatter::write(report, relativisticReference());
+    RecordFormatter::write(report, relativisticReference(citations));
   } else if (key >= kFirstDatabaseKey) {
-    RecordFormatter::write(report, databaseReference());
+    RecordFormatter::write(report, databaseReference(citations));
   }
 }
 
@@ -127,12 +117,13 @@ void writeTests(RecordTarget& report, const WaveFunction& wf, const Evaluation& 
 
 }  // namespace
 
-void writeTextReport(const WaveFunction& wf, const Evaluation& results, RecordTarget& report) {
+void writeTextReport(const WaveFunction& wf, const Evaluation& results,
+                     const CitationSettings& citations, RecordTarget& report) {
   static const RecordTemplate kHeader{
       R"((5X,'Ne=',I2,'  Z=',I2,'   Nspin=',I2,'  Ltot=',I2,'  mxtabs=',I2,'   key=',I5,/,/))"};
   RecordFormatter::write(report, kHeader, {wf.nei, wf.Z, wf.Nspin, wf.Ltot, wf.mxtabs, wf.key});
   writeConfiguration(report, wf);
-  writeReference(report, wf.key);
+  writeReference(report, wf.key, citations);
   for (int i = 0; i < orbitalCount(wf); ++i) {
     writeOrbital(report, wf.tables[i], results.moments[i], wf.key);
   }

@@ -168,11 +168,27 @@ TEST_F(FileFaultTest, EndlessLineEndsWithAReport) {
 
 #ifndef STOTAB_SANITIZED_BUILD
 // Under a memory limit, tight or not, a run ends in one of the documented
-// ways: it cannot start at all, it completes, or it gives the fatal report.
-// Some limit between these lets it start and then run out of memory.
+// ways: it completes, or it gives the fatal report. Some limit lets it start
+// and then run out of memory. Limits too small for the program to start at
+// all are left out: there the system cannot map the program, or the C++
+// runtime and the libraries' static objects cannot be set up, and the process
+// dies before any of the tool's code runs. The sweep starts at the smallest
+// limit under which "stotab --version" completes, so it follows the program's
+// size instead of a fixed guess.
+long smallestLimitThatStarts(const fs::path& dir) {
+  for (long limit = 256; limit <= 64 * 1024; limit += 256) {
+    test::RunOptions options;
+    options.arguments = "--version";
+    options.memoryLimitKiB = limit;
+    options.timeoutSeconds = 60;
+    if (runTool(dir, options).status == 0) return limit;
+  }
+  return 64 * 1024;
+}
+
 TEST_F(FileFaultTest, MemoryLimitsNeverCrashTheRun) {
   int outOfMemory = 0;
-  for (long limit = 2048; limit <= 64 * 1024; limit += 512) {
+  for (long limit = smallestLimitThatStarts(dir.path()); limit <= 64 * 1024; limit += 512) {
     SCOPED_TRACE(limit);
     test::RunOptions options;
     options.memoryLimitKiB = limit;

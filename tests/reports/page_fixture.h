@@ -25,7 +25,7 @@ inline const Records kPageHead = {
 // name the layout a test expects.
 inline Records page(const WaveFunction& wf, const Evaluation& results) {
   MemoryTarget target("stotab.htm");
-  writePage(wf, results, target);
+  writePage(wf, results, CitationSettings{}, target);
   return records(target.bytes());
 }
 

@@ -23,7 +23,7 @@ class TextReportTest : public ::testing::Test {
  protected:
   Records report(const WaveFunction& wf, const Evaluation& results) {
     MemoryTarget target("stotab.out");
-    writeTextReport(wf, results, target);
+    writeTextReport(wf, results, CitationSettings{}, target);
     return records(target.bytes());
   }
 };

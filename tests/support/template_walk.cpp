@@ -66,8 +66,8 @@ void writeReportsAndPages(TemplateRecorder& recorder) {
     for (const auto& atom : atoms) {
       for (int count = 0; count <= kMaxTables; ++count) {
         const auto wf = waveFunction(atom[0], atom[1], key, count);
-        writeTextReport(*wf, *results, recorder);
-        writePage(*wf, *results, recorder);
+        writeTextReport(*wf, *results, CitationSettings{}, recorder);
+        writePage(*wf, *results, CitationSettings{}, recorder);
       }
     }
   }

@@ -86,6 +86,16 @@ RunResult runTool(const fs::path& dir, const RunOptions& options) {
 
 fs::path sourcePath(std::string_view relative) { return fs::path(STOTAB_SOURCE_DIR) / relative; }
 
+std::map<std::string, std::string> readTree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) {
+      tree[fs::relative(entry.path(), root).generic_string()] = readFile(entry.path());
+    }
+  }
+  return tree;
+}
+
 std::string crlf(std::initializer_list<std::string_view> lines) {
   std::string text;
   for (std::string_view line : lines) {

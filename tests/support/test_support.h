@@ -4,6 +4,7 @@
 // and exit status captured.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,10 @@ RunResult runTool(const std::filesystem::path& dir, const RunOptions& options);
 
 // A file of the source tree, e.g. "examples/stotab.src".
 std::filesystem::path sourcePath(std::string_view relative);
+
+// Every file under `root` (folders descended), by its path relative to root
+// ("tables/Ar-k2.htm"), with its bytes.
+std::map<std::string, std::string> readTree(const std::filesystem::path& root);
 
 // Joins lines into file text with CR LF after every line.
 std::string crlf(std::initializer_list<std::string_view> lines);

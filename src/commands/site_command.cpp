@@ -1,0 +1,121 @@
+#include "commands/site_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+#include <memory>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "commands/command.h"
+#include "commands/entry_table.h"
+#include "commands/open_library.h"
+#include "commands/progress_line.h"
+#include "commands/settings_option.h"
+#include "core/fatal.h"
+#include "parallel/work_pool.h"
+#include "reports/reports.h"
+#include "site/atomic_file.h"
+#include "site/site_builder.h"
+
+namespace stotab {
+
+namespace {
+
+constexpr const char* kFooter =
+    "Writes the site of a whole library into OUTDIR: the index pages hf02-18.htm,\n"
+    "hf19-54.htm and hf_excit.htm, and in OUTDIR/tables every entry's page\n"
+    "NAME.htm and text report NAME.out (NAME: symbol, charge, key, e.g. Ar-k2,\n"
+    "Fe+2-k1; see the README), each with the bytes a run without arguments writes\n"
+    "for the entry's selection. Every file is written under a temporary name and\n"
+    "renamed when complete; files of OUTDIR that the site does not write are left\n"
+    "alone. An entry that cannot be loaded or evaluated is named on standard error\n"
+    "as LIBRARY:LINE: message and skipped. On a terminal a progress line shows on\n"
+    "standard error; a summary line follows always.\n"
+    "\n"
+    "Example:\n"
+    "  stotab site examples/stotab.src site\n"
+    "  stotab site atoms.src site --config site.toml --jobs 4\n"
+    "\n"
+    "Exit status: 0 when every entry was written; 1 when an entry was skipped;\n"
+    "2 for a usage error or a refused --config file (nothing is written); 3 when\n"
+    "the library cannot be read or a file cannot be written.\n";
+
+struct SiteOptions {
+  std::string library;
+  std::string outDir;
+  std::string config;
+  int jobs = 0;
+};
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+int runSite(const SiteOptions& options) {
+  SiteRequest request;
+  if (!readSettingsOption(options.config, "site", request.citations)) return kExitUsage;
+  const std::unique_ptr<TextFile> library = openLibrary(options.library, "site");
+  if (!library) return kExitFiles;
+
+  WorkPool pool(options.jobs);
+  ProgressLine progress(stderr, ::isatty(::fileno(stderr)) == 1);
+  request.outDir = options.outDir;
+  request.pool = &pool;
+  request.progress = [&progress](std::size_t done, std::size_t total, std::string_view name) {
+    progress.show(done, total, name);
+  };
+
+  SiteSummary summary;
+  try {
+    summary = buildSite(*library, request);
+  } catch (const OutputError& error) {
+    progress.clear();
+    std::fprintf(stderr, "stotab site: %s\n", error.what());
+    return kExitFiles;
+  } catch (const FatalError& error) {
+    // The library itself fails: a refused read, a line without end.
+    std::fprintf(stderr, "stotab site: %s: %s\n", options.library.c_str(), error.cause().c_str());
+    return kExitFiles;
+  } catch (const std::bad_alloc&) {
+    progress.clear();
+    std::fprintf(stderr, "stotab site: not enough memory\n");
+    return kExitFiles;
+  }
+  progress.clear();
+  for (const EntryFault& fault : summary.skipped) {
+    std::fprintf(stderr, "%s\n", faultLine(options.library, fault).c_str());
+  }
+  std::fprintf(stderr, "stotab site: %s and %s written to %s, %s\n",
+               plural(summary.written, "entry page", "entry pages").c_str(),
+               plural(kIndexPages.size(), "index page", "index pages").c_str(),
+               options.outDir.c_str(),
+               plural(summary.skipped.size(), "entry skipped", "entries skipped").c_str());
+  return summary.skipped.empty() ? kExitSuccess : kExitEntryFault;
+}
+
+}  // namespace
+
+void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
+  auto options = std::make_shared<SiteOptions>();
+  options->jobs = defaultJobCount();
+  CLI::App* site = app.add_subcommand("site", "the index pages and every entry's page and report");
+  site->add_option("LIBRARY", options->library, "the library file")
+      ->required()
+      ->type_name("FILE");
+  site->add_option("OUTDIR", options->outDir, "the folder of the site (made if missing)")
+      ->required()
+      ->type_name("DIR");
+  addSettingsOption(*site, options->config);
+  site->add_option("--jobs", options->jobs,
+                   "threads that evaluate entries (default: STOTAB_JOBS or all processors)")
+      ->type_name("N")
+      ->check(positiveNumber())
+      ->capture_default_str();
+  site->footer(kFooter);
+  site->callback([options, &chosen] { chosen.run = [options] { return runSite(*options); }; });
+}
+
+}  // namespace stotab

@@ -1,0 +1,38 @@
+#pragma once
+// The citation settings of a site, read from a TOML file:
+//
+//   [rhf_1974]      authors
+//   [rhf_1993]      first_author, page
+//   [relativistic]  authors_1997, authors_2001, page
+//   [database]      author, first_page, base
+//
+// Every key is optional and keeps the shipped value when it is not set. The
+// legacy pages copy the values as they are and declare windows-1251, so a
+// value must be printable ASCII without the markup characters < > & and ",
+// and the file itself is printable ASCII (with tabs and line ends). Anything
+// else (an unknown table or key, a value that is not a string, a character
+// outside that set, a file that is not TOML) is refused.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "reports/citations.h"
+
+namespace stotab {
+
+// A refused settings file; what() is "FILE:LINE: message", the message naming
+// the key ("FILE: message" when no line applies, e.g. a missing file).
+class SettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the file; throws SettingsError.
+CitationSettings readCitationSettings(const std::filesystem::path& file);
+
+// The same for text in memory; `fileName` names it in the messages.
+CitationSettings parseCitationSettings(std::string_view text, std::string_view fileName);
+
+}  // namespace stotab

@@ -1,0 +1,46 @@
+#include "site/entry_outputs.h"
+
+#include "library/load_messages.h"
+#include "numerics/silent_diagnostics.h"
+#include "records/memory_target.h"
+#include "reports/reports.h"
+
+namespace stotab {
+
+namespace {
+
+std::string renderPage(const EvaluatedEntry& entry) {
+  MemoryTarget page;
+  writePage(entry.wf, entry.results, entry.citations, page);
+  return page.take();
+}
+
+// The loader's occupation message starts the report as it starts the run's
+// "stotab.out"; its console copy is not shown.
+std::string renderTextReport(const EvaluatedEntry& entry) {
+  MemoryTarget report;
+  MemoryTarget console;
+  writeLoadMessages(entry.selection, entry.nsum, true, console, report);
+  writeTextReport(entry.wf, entry.results, entry.citations, report);
+  return report.take();
+}
+
+constexpr EntryOutput kOutputs[] = {
+    {".htm", "page", renderPage},
+    {".out", "report", renderTextReport},
+};
+
+}  // namespace
+
+std::span<const EntryOutput> entryOutputs() { return kOutputs; }
+
+std::unique_ptr<Evaluation> evaluateEntry(const WaveFunction& wf, WorkPool* pool) {
+  auto results = std::make_unique<Evaluation>();
+  SilentDiagnostics diagnostics;
+  EvaluationResources resources;
+  resources.pool = pool;
+  evaluateWaveFunction(wf, *results, diagnostics, resources);
+  return results;
+}
+
+}  // namespace stotab

@@ -1,0 +1,224 @@
+// `stotab site`: the tree of a whole library, entry files equal to the run
+// without arguments, the index pages and their links, the same tree for every
+// thread count, skipped entries, a refused config, and running again.
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "broken_library.h"
+#include "documented_run.h"
+#include "support/test_support.h"
+
+namespace stotab::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDemoLibrary = demoLibrary();
+const fs::path kGoldenLibrary = goldenLibrary();
+const std::set<std::string> kIndexPages = {"hf02-18.htm", "hf19-54.htm", "hf_excit.htm"};
+
+std::string siteOf(const fs::path& library) { return "site '" + library.string() + "' site"; }
+
+// The file names of a tree.
+std::set<std::string> namesOf(const std::map<std::string, std::string>& tree) {
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : tree) names.insert(name);
+  return names;
+}
+
+// The index pages, then NAME.htm and NAME.out in tables/ for each name.
+std::set<std::string> siteFiles(std::initializer_list<std::string> names) {
+  std::set<std::string> files = kIndexPages;
+  for (const std::string& name : names) {
+    files.insert("tables/" + name + ".htm");
+    files.insert("tables/" + name + ".out");
+  }
+  return files;
+}
+
+// The targets of the links of a page, in page order.
+std::vector<std::string> linksOf(const std::string& page) {
+  static const std::regex kHref(R"rx(href="([^"]*)")rx", std::regex::icase);
+  std::vector<std::string> links;
+  for (std::sregex_iterator it(page.begin(), page.end(), kHref), end; it != end; ++it) {
+    links.push_back((*it)[1]);
+  }
+  return links;
+}
+
+TEST(SiteCommand, EveryDemoEntryEqualsTheRunWithoutArguments) {
+  TempDir dir;
+  const auto result = runTool(dir.path(), siteOf(kDemoLibrary));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "stotab site: 8 entry pages and 3 index pages written to site, 0 entries skipped\n");
+  const auto tree = readTree(dir / "site");
+  EXPECT_EQ(namesOf(tree), siteFiles({"He-k2", "Li-k2", "Be-k2", "C-k2", "Ne-k2", "Ar-k2",
+                                      "Cr-k2", "Nb-k2"}));
+  for (const DemoEntry& entry : kDemoEntries) {
+    SCOPED_TRACE(entry.name);
+    const DocumentedRun run = documentedRun(kDemoLibrary, entry.selection);
+    EXPECT_EQ(tree.at("tables/" + std::string(entry.name) + ".out"), run.out);
+    EXPECT_EQ(tree.at("tables/" + std::string(entry.name) + ".htm"), run.htm);
+  }
+}
+
+TEST(SiteCommand, TreeIsTheSameForEveryJobCount) {
+  TempDir dir;
+  writeFile(dir / "broken.src", kBrokenLibrary);
+  for (const fs::path& library : {kGoldenLibrary, kDemoLibrary, dir / "broken.src"}) {
+    SCOPED_TRACE(library);
+    TempDir one, eight;
+    const auto first = runTool(one.path(), siteOf(library) + " --jobs 1");
+    const auto second = runTool(eight.path(), siteOf(library) + " --jobs 8");
+    EXPECT_EQ(first.status, second.status);
+    EXPECT_EQ(first.err, second.err);
+    EXPECT_EQ(readTree(one / "site"), readTree(eight / "site"));
+  }
+}
+
+// Entries go to the index page their own pages link back to: nei up to 18,
+// 19 and above, keys of 100 and above.
+TEST(SiteCommand, EntriesAreListedWhereTheirPagesLinkBack) {
+  TempDir dir;
+  ASSERT_EQ(runTool(dir.path(), siteOf(kGoldenLibrary)).status, 0);
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"hf02-18.htm", {"tables/He-k1.htm", "tables/Ca+2-k2.htm"}},
+      {"hf19-54.htm", {"tables/Ar--k3.htm", "tables/Ga+-k50.htm", "tables/Nd-2-k99.htm"}},
+      {"hf_excit.htm", {"tables/Rb+-k100.htm"}},
+  };
+  for (const auto& [index, pages] : expected) {
+    SCOPED_TRACE(index);
+    std::vector<std::string> listed;
+    for (const std::string& link : linksOf(readFile(dir / "site" / index))) {
+      if (link.starts_with("tables/") && link.ends_with(".htm")) listed.push_back(link);
+    }
+    EXPECT_EQ(listed, pages);
+    for (const std::string& page : pages) {
+      const std::string back = "../" + index;
+      EXPECT_NE(readFile(dir / "site" / page).find("href=\"" + back), std::string::npos) << page;
+    }
+  }
+}
+
+// Every relative link of every page of the site reaches a file of the site.
+TEST(SiteCommand, EveryLinkReachesAFile) {
+  for (const fs::path& library : {kGoldenLibrary, kDemoLibrary}) {
+    TempDir dir;
+    ASSERT_EQ(runTool(dir.path(), siteOf(library)).status, 0);
+    std::size_t checked = 0;
+    for (const auto& [name, bytes] : readTree(dir / "site")) {
+      if (!name.ends_with(".htm")) continue;
+      for (const std::string& link : linksOf(bytes)) {
+        if (link.find("://") != std::string::npos) continue;
+        ++checked;
+        const fs::path target = (dir / "site" / name).parent_path() / link;
+        EXPECT_TRUE(fs::is_regular_file(target)) << name << " links to " << link;
+      }
+    }
+    EXPECT_GT(checked, 0u);
+  }
+}
+
+TEST(SiteCommand, IndexPagesPassTheChecker) {
+  if (std::system("command -v tidy > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "tidy is not installed (Debian package tidy): the pages are not checked";
+  }
+  // The golden library fills every index page; the demo library leaves the
+  // database page without entries.
+  for (const fs::path& library : {kGoldenLibrary, kDemoLibrary}) {
+    TempDir dir;
+    ASSERT_EQ(runTool(dir.path(), siteOf(library)).status, 0);
+    for (const std::string& index : kIndexPages) {
+      SCOPED_TRACE(library.filename().string() + ": " + index);
+      const fs::path messages = dir / "tidy.txt";
+      const int status = std::system(("tidy -q -e '" + (dir / "site" / index).string() +
+                                      "' > '" + messages.string() + "' 2>&1")
+                                         .c_str());
+      // tidy exits with 2 for errors, 1 for warnings.
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(messages);
+    }
+  }
+}
+
+TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
+  TempDir dir;
+  writeFile(dir / "broken.src", kBrokenLibrary);
+  const auto result = runTool(dir.path(), "site broken.src site");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            std::string(kUnreadableFault) + kZeroPowerFault +
+                "stotab site: 3 entry pages and 3 index pages written to site, 2 entries skipped\n");
+  // The repeated He of key 1 keeps its name although an entry before it fails.
+  EXPECT_EQ(namesOf(readTree(dir / "site")), siteFiles({"He-k1", "He-k1-2", "Li-k2"}));
+  std::vector<std::string> listed;
+  for (const std::string& link : linksOf(readFile(dir / "site/hf02-18.htm"))) {
+    if (link.starts_with("tables/")) listed.push_back(link);
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"tables/He-k1.htm", "tables/He-k1.out",
+                                              "tables/He-k1-2.htm", "tables/He-k1-2.out",
+                                              "tables/Li-k2.htm", "tables/Li-k2.out"}));
+  EXPECT_EQ(readFile(dir / "site/tables/Li-k2.out"), documentedRun(dir / "broken.src", "3 3.0 2").out);
+}
+
+TEST(SiteCommand, RefusedConfigWritesNothing) {
+  TempDir dir;
+  writeFile(dir / "site.toml", "[database]\nauthor = \"A & B\"\n");
+  const auto result = runTool(dir.path(), siteOf(kDemoLibrary) + " --config site.toml");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "stotab site: site.toml:2: key 'database.author': character '&' at position 3 is "
+            "markup (values are printable ASCII without < > & \")\n");
+  EXPECT_FALSE(fs::exists(dir / "site"));
+}
+
+// A second run replaces the files of the site and leaves every other file as
+// it is; no temporary file stays behind.
+TEST(SiteCommand, RunningAgainReplacesItsOwnFilesOnly) {
+  TempDir dir;
+  ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
+  auto expected = readTree(dir / "site");
+  writeFile(dir / "site/tables/Ar-k2.htm", "an old page");
+  writeFile(dir / "site/hf02-18.htm", "an old index");
+  writeFile(dir / "site/notes.txt", "the maintainer's notes");
+  writeFile(dir / "site/tables/Xe-k1.htm", "a page of another library");
+  ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
+  expected["notes.txt"] = "the maintainer's notes";
+  expected["tables/Xe-k1.htm"] = "a page of another library";
+  EXPECT_EQ(readTree(dir / "site"), expected);
+}
+
+TEST(SiteCommand, FilesThatCannotBeWritten) {
+  TempDir dir;
+  writeFile(dir / "site", "a file, not a folder");
+  const auto result = runTool(dir.path(), siteOf(kDemoLibrary));
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err, "stotab site: site/tables: Not a directory\n");
+  const auto missing = runTool(dir.path(), "site missing.src out");
+  EXPECT_EQ(missing.status, 3);
+  EXPECT_EQ(missing.err.rfind("stotab site: missing.src: ", 0), 0u);
+  EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST(SiteCommand, HelpShowsExamplesAndExitStatuses) {
+  TempDir dir;
+  const auto result = runTool(dir.path(), "site --help");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(result.out.find("usage: stotab site [OPTIONS] LIBRARY OUTDIR"), std::string::npos);
+  EXPECT_NE(result.out.find("Example:\n  stotab site "), std::string::npos);
+  EXPECT_NE(result.out.find("Exit status: 0 when"), std::string::npos);
+  const auto usage = runTool(dir.path(), "site only-one-argument");
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err.rfind("stotab site: OUTDIR is required", 0), 0u) << usage.err;
+}
+
+}  // namespace
+}  // namespace stotab::test

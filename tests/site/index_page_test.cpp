@@ -1,0 +1,180 @@
+// The index pages: rows from each entry's own orbitals and header, their
+// order, the head with the library's title and the families' citations, and
+// escaping of everything from the library or the settings.
+
+#include <cmath>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "site/index_page.h"
+
+namespace stotab {
+namespace {
+
+struct Shell {
+  std::int32_t nl, occupation;
+};
+
+WaveFunction atom(std::int32_t nei, std::int32_t Z, std::int32_t key, std::int32_t Nspin,
+                  std::int32_t Ltot, std::initializer_list<Shell> shells) {
+  WaveFunction wf;
+  wf.nei = nei;
+  wf.Z = Z;
+  wf.key = key;
+  wf.Nspin = Nspin;
+  wf.Ltot = Ltot;
+  for (const Shell& shell : shells) {
+    wf.tables[static_cast<std::size_t>(wf.mxtabs)].nl = shell.nl;
+    wf.tables[static_cast<std::size_t>(wf.mxtabs++)].occupation = shell.occupation;
+  }
+  return wf;
+}
+
+IndexRow row(const WaveFunction& wf, double total, double virial, const std::string& name,
+             std::size_t order = 0) {
+  auto results = std::make_unique<Evaluation>();
+  results->energy.totalEnergy = total;
+  results->energy.virialRatio = virial;
+  return indexRowOf(wf, *results, name, order);
+}
+
+// The table rows of a page.
+std::vector<std::string> tableRows(const std::string& page) {
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; (at = page.find("<tr><td", at)) != std::string::npos;) {
+    const std::size_t end = page.find('\n', at);
+    rows.push_back(page.substr(at, end - at));
+    at = end;
+  }
+  return rows;
+}
+
+// Fe+ shows its own 3d6 4s1, not the 3d5 4s2 of the neutral atom with as many
+// electrons; the relativistic key has no energies; a term past H spells L.
+TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
+  const WaveFunction iron = atom(25, 26, 1, 6, 2,
+                                 {{10, 2}, {20, 2}, {21, 6}, {30, 2}, {31, 6}, {32, 6}, {40, 1}});
+  const std::vector<IndexRow> rows = {
+      row(iron, -1262.443665, -1.9999999, "Fe+-k1"),
+      row(atom(19, 18, 3, 2, 0, {{10, 2}, {40, 1}}), -1.0, -2.0, "Ar--k3"),
+      row(atom(20, 20, 1, 3, 7, {}), NAN, -2.0, "Ca-k1"),
+  };
+  EXPECT_EQ(tableRows(indexPageHtml("hf19-54.htm", "t", rows, "tables", {})),
+            (std::vector<std::string>{
+                "<tr><td class=\"number\">18</td><td>Ar</td><td class=\"number\">-1</td>"
+                "<td class=\"number\">19</td><td>1s<sup>2</sup> 4s<sup>1</sup></td>"
+                "<td><sup>2</sup>S</td><td class=\"number\">3</td>"
+                "<td class=\"number\">&ndash;</td><td class=\"number\">&ndash;</td>"
+                "<td><a href=\"tables/Ar--k3.htm\">page</a> "
+                "<a href=\"tables/Ar--k3.out\">report</a></td></tr>",
+                "<tr><td class=\"number\">20</td><td>Ca</td><td class=\"number\">0</td>"
+                "<td class=\"number\">20</td><td></td><td><sup>3</sup>L=7</td>"
+                "<td class=\"number\">1</td><td class=\"number\">&ndash;</td>"
+                "<td class=\"number\">-2.00000000</td>"
+                "<td><a href=\"tables/Ca-k1.htm\">page</a> "
+                "<a href=\"tables/Ca-k1.out\">report</a></td></tr>",
+                "<tr><td class=\"number\">26</td><td>Fe</td><td class=\"number\">+1</td>"
+                "<td class=\"number\">25</td><td>1s<sup>2</sup> 2s<sup>2</sup> 2p<sup>6</sup> "
+                "3s<sup>2</sup> 3p<sup>6</sup> 3d<sup>6</sup> 4s<sup>1</sup></td>"
+                "<td><sup>6</sup>D</td><td class=\"number\">1</td>"
+                "<td class=\"number\">-1262.44366500</td><td class=\"number\">-1.99999990</td>"
+                "<td><a href=\"tables/Fe+-k1.htm\">page</a> "
+                "<a href=\"tables/Fe+-k1.out\">report</a></td></tr>",
+            }));
+}
+
+TEST(IndexPage, RowsByElectronCountThenZThenKeyThenFileOrder) {
+  const std::vector<IndexRow> rows = {
+      row(atom(18, 20, 2, 1, 0, {}), 0, 0, "Ca+2-k2", 0),
+      row(atom(18, 18, 2, 1, 0, {}), 0, 0, "Ar-k2", 1),
+      row(atom(18, 18, 1, 1, 0, {}), 0, 0, "Ar-k1", 2),
+      row(atom(10, 10, 2, 1, 0, {}), 0, 0, "Ne-k2", 3),
+      row(atom(18, 17, 2, 1, 0, {}), 0, 0, "Cl--k2", 4),
+      row(atom(18, 18, 1, 1, 0, {}), 0, 0, "Ar-k1-2", 5),
+  };
+  const std::string page = indexPageHtml("hf02-18.htm", "t", rows, "tables", {});
+  static const std::regex kPage(R"rx(href="tables/([^"]*)\.htm")rx");
+  std::vector<std::string> order;
+  for (std::sregex_iterator it(page.begin(), page.end(), kPage), end; it != end; ++it) {
+    order.push_back((*it)[1]);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Ne-k2", "Cl--k2", "Ar-k1", "Ar-k1-2", "Ar-k2",
+                                             "Ca+2-k2"}));
+  EXPECT_NE(page.find("<caption>6 entries, by electron count, then Z</caption>"),
+            std::string::npos);
+}
+
+// The page says what it lists, carries the library's title line escaped, and
+// cites each family on it once.
+TEST(IndexPage, HeadWithTitleLineAndCitations) {
+  CitationSettings citations;
+  citations.rhf1974Authors = "A <One>";
+  const std::vector<IndexRow> rows = {
+      row(atom(2, 2, 1, 1, 0, {}), 0, 0, "He-k1"), row(atom(3, 3, 3, 2, 0, {}), 0, 0, "Li-k3"),
+      row(atom(4, 4, 1, 1, 0, {}), 0, 0, "Be-k1"), row(atom(5, 5, 7, 2, 1, {}), 0, 0, "B-k7")};
+  const std::string page =
+      indexPageHtml("hf02-18.htm", "Tables <&> \"of\" 'atoms' \xff", rows, "tables", citations);
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                       "<title>Tabulated wave functions: atoms and ions with up to 18 "
+                       "electrons</title>\n",
+                       0),
+            0u);
+  EXPECT_NE(page.find("<p class=\"library\">Tables &lt;&amp;&gt; &quot;of&quot; &#39;atoms&#39; "
+                      "\xEF\xBF\xBD</p>\n"
+                      "<ul class=\"citations\">\n"
+                      "<li>Roothaan-Hartree-Fock wave functions (key 1): A &lt;One&gt;, Atomic "
+                      "Data and Nuclear Data Tables 14, 177&ndash;478 (1974).</li>\n"
+                      "<li>Relativistic wave functions (key 3): Authors of the 1997 paper, Acta "
+                      "Cryst. A53, 749&ndash;762 (1997); Authors of the 2001 paper, Acta Cryst. "
+                      "A57, 656&ndash;662 (2001). <a href=\"http://www.example.org/relativistic/\">"
+                      "www.example.org/relativistic/</a></li>\n</ul>\n"),
+            std::string::npos)
+      << page;
+
+  const std::string database = indexPageHtml(
+      "hf_excit.htm", "t", {row(atom(2, 2, 100, 1, 0, {}), 0, 0, "He-k100"),
+                            row(atom(3, 3, 101, 2, 0, {}), 0, 0, "Li-k101")},
+      "tables", {});
+  EXPECT_NE(database.find("<title>Wave functions of the Velkaro database</title>"),
+            std::string::npos);
+  EXPECT_NE(database.find("<ul class=\"citations\">\n<li>Wave functions of the Velkaro database "
+                          "(keys 100 and above): Author of the database. <a href=\"http://"
+                          "www.example.org/database/index.html\">http://www.example.org/"
+                          "database/</a></li>\n</ul>\n"),
+            std::string::npos);
+}
+
+TEST(IndexPage, PageWithoutEntries) {
+  const std::string page = indexPageHtml("hf19-54.htm", "t", {}, "tables", {});
+  EXPECT_NE(page.find("<main>\n<p>The library holds no entry for this page.</p>\n</main>\n"),
+            std::string::npos);
+  EXPECT_EQ(page.find("<table"), std::string::npos);
+  EXPECT_EQ(page.find("<ul class=\"citations\">"), std::string::npos);
+}
+
+TEST(IndexPage, Escaping) {
+  const struct {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"<a href=\"x\">&'", "&lt;a href=&quot;x&quot;&gt;&amp;&#39;"},
+      {"caf\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x98\x80"},
+      // Windows-1251 bytes, a cut sequence, an overlong form, a surrogate.
+      {"\xCF\xF0\xE8", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"a\xE2\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      // Controls other than tab and line feed, DEL, a C1 control, a noncharacter.
+      {"a\tb\x01\x7F\xC2\x85\xEF\xBF\xBE", "a\tb\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(escapeHtml(c.text), c.escaped) << c.text;
+}
+
+}  // namespace
+}  // namespace stotab
