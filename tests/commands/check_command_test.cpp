@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "documented_run.h"
 #include "support/test_support.h"
 
 namespace stotab {
@@ -15,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::readFile;
 using test::runTool;
-using test::sourcePath;
 using test::TempDir;
 using test::writeFile;
 
@@ -39,7 +39,7 @@ class CheckCommandTest : public ::testing::Test {
   void SetUp() override {
     writeFile(dir / "atoms.src", kLibrary);
     writeFile(dir / "warn.src", kWarningOnly);
-    fs::copy_file(sourcePath("examples/stotab.src"), dir / "demo.src");
+    fs::copy_file(test::demoLibrary(), dir / "demo.src");
   }
   TempDir dir;
 };
