@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "commands/check_command.h"
 #include "commands/command.h"
 #include "commands/list_command.h"
 #include "commands/props_command.h"
@@ -101,6 +102,7 @@ int runCommandLine(int argc, char** argv) {
   addReportCommand(app, chosen);
   addSiteCommand(app, chosen);
   addPropsCommand(app, chosen);
+  addCheckCommand(app, chosen);
   for (CLI::App* command : app.get_subcommands({})) {
     command->set_help_flag("-h,--help", "show this help and an example");
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "props_output/aligned_table.h"
 #include "reports/labels.h"
@@ -15,15 +14,6 @@ namespace {
 std::string faultMessage(const EntryFault& fault) {
   if (fault.column == 0) return fault.message;
   return "column " + std::to_string(fault.column) + ": " + fault.message;
-}
-
-// The shortest text that reads back as the same double, with a decimal point.
-std::string chargeText(double zz) {
-  std::array<char, 32> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), zz).ptr;
-  std::string text(buffer.data(), end);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
 }
 
 struct Column {
@@ -55,7 +45,7 @@ Cells cellsOf(const EntryRow& row) {
   cells[0] = std::to_string(row.line);
   if (row.header) {
     cells[1] = std::to_string(row.header->nei);
-    cells[2] = chargeText(row.header->zz);
+    cells[2] = realText(row.header->zz);
     cells[3] = std::to_string(row.header->key);
     cells[4] = std::to_string(row.header->Nspin);
     cells[5] = std::to_string(row.header->Ltot);
@@ -114,17 +104,30 @@ std::string entryRowsTable(const std::vector<EntryRow>& rows) {
   return alignedTable(aligns, table);
 }
 
+namespace {
+
+// A header value as JSON, null without a header.
+template <typename Field>
+nlohmann::ordered_json headerValue(const std::optional<EntryHeader>& header, Field field) {
+  return header ? nlohmann::ordered_json((*header).*field) : nlohmann::ordered_json();
+}
+
+}  // namespace
+
+nlohmann::ordered_json entryJsonStart(std::int64_t line, const std::optional<EntryHeader>& header) {
+  nlohmann::ordered_json object;
+  object["line"] = line;
+  object["nei"] = headerValue(header, &EntryHeader::nei);
+  object["zz"] = headerValue(header, &EntryHeader::zz);
+  object["key"] = headerValue(header, &EntryHeader::key);
+  return object;
+}
+
 nlohmann::ordered_json entryRowsJson(const std::vector<EntryRow>& rows) {
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (const EntryRow& row : rows) {
-    nlohmann::ordered_json object;
-    object["line"] = row.line;
-    const auto header = [&](auto field) -> nlohmann::ordered_json {
-      return row.header ? nlohmann::ordered_json((*row.header).*field) : nlohmann::ordered_json();
-    };
-    object["nei"] = header(&EntryHeader::nei);
-    object["zz"] = header(&EntryHeader::zz);
-    object["key"] = header(&EntryHeader::key);
+    nlohmann::ordered_json object = entryJsonStart(row.line, row.header);
+    const auto header = [&](auto field) { return headerValue(row.header, field); };
     object["Nspin"] = header(&EntryHeader::Nspin);
     object["Ltot"] = header(&EntryHeader::Ltot);
     object["ion"] = row.header ? nlohmann::ordered_json(row.ion) : nlohmann::ordered_json();

@@ -33,6 +33,10 @@ std::string faultLine(std::string_view library, const EntryFault& fault);
 // A header row, then one row per entry; numbers right-aligned, texts left.
 std::string entryRowsTable(const std::vector<EntryRow>& rows);
 
+// An object naming an entry: its header line, then nei, zz and key (null
+// without a header); the commands add their own fields after them.
+nlohmann::ordered_json entryJsonStart(std::int64_t line, const std::optional<EntryHeader>& header);
+
 // An array of objects: line, nei, zz, key, Nspin, Ltot, ion, orbitals, terms,
 // configuration and error (null, or its line, column and message).
 nlohmann::ordered_json entryRowsJson(const std::vector<EntryRow>& rows);

@@ -1,5 +1,6 @@
 #include "library/library_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/fatal.h"
@@ -69,21 +70,31 @@ EntryFault LibraryReader::endOfFile(std::string message) const {
 std::optional<EntryFault> LibraryReader::loadTables(TableLineParser& parser, WaveFunction& wf,
                                                     std::int32_t& nsum,
                                                     std::vector<OrbitalLines>& lines,
-                                                    std::int64_t& closingLine,
-                                                    bool stopAtFault) {
+                                                    std::int64_t& closingLine, bool stopAtFault,
+                                                    std::vector<EntryFault>* later) {
   std::optional<EntryFault> first;
-  auto fail = [&](int number, std::size_t column, std::string message) {
-    if (first) return;
-    first = EntryFault{number, line(), column, std::move(message), true};
+  auto fail = [&](int number, std::size_t column, std::string message, FaultKind kind) {
+    EntryFault fault{number, line(), column, std::move(message), true, kind};
+    if (!first) {
+      first = std::move(fault);
+    } else if (later != nullptr) {
+      later->push_back(std::move(fault));
+    }
   };
+  // Loaded orbitals and terms of the current one.
   std::int32_t t = 0;
   std::int32_t j = 0;
+  // Orbital lines of the entry and term lines since the last one, counted on
+  // after a fault, when nothing more is loaded.
+  std::int32_t orbitalsSeen = 0;
+  std::int32_t termsSeen = 0;
   char column1 = ' ';
   Field80 rest{};
   closingLine = 0;
   for (;;) {
     if (readSplitLineWithStatus(lines_, column1, rest) != 0) {
-      if (!first) first = endOfFile("end of file before the blank line that ends the entry");
+      fail(errc::kEndOfFile, 0, "end of file before the blank line that ends the entry",
+           FaultKind::Unclosed);
       wf.mxtabs = t;
       return first;
     }
@@ -92,40 +103,68 @@ std::optional<EntryFault> LibraryReader::loadTables(TableLineParser& parser, Wav
       wf.mxtabs = t;
       return first;
     }
-    if (first) continue;  // after a fault: only look for the closing line
+    // After a fault the lines are only read for further faults, if asked for.
+    if (first && later == nullptr) continue;
+    const bool loading = !first;
 
     ReadDetail detail;
     int status = 0;
+    // The counts stop one past the capacity: that is all the checks need.
     if (column1 == '#') {
-      if (t == kMaxTables) {
-        fail(errc::kTooManyOrbitals, 0,
-             "library entry has more than " + std::to_string(kMaxTables) + " orbitals");
+      orbitalsSeen = std::min(orbitalsSeen + 1, kMaxTables + 2);
+      termsSeen = 0;
+      if (orbitalsSeen > kMaxTables) {
+        if (orbitalsSeen == kMaxTables + 1) {
+          fail(errc::kTooManyOrbitals, 0,
+               "library entry has more than " + std::to_string(kMaxTables) + " orbitals",
+               FaultKind::Capacity);
+        }
       } else {
-        ++t;
-        j = 0;
-        lines.push_back({line(), {}});
-        WfTable& table = wf.tables[t - 1];
-        status = parser.orbital(rest, table, detail);
-        nsum = wrappingSum(nsum, table.occupation);
+        WfTable unused;
+        WfTable* table = &unused;
+        if (loading) {
+          ++t;
+          j = 0;
+          lines.push_back({line(), {}});
+          table = &wf.tables[t - 1];
+        }
+        status = parser.orbital(rest, *table, detail);
+        if (loading) nsum = wrappingSum(nsum, table->occupation);
         // The values stand in columns 2 to 81 of the line.
         if (detail.column > 0) ++detail.column;
       }
-    } else if (t == 0) {
-      fail(errc::kTermBeforeOrbital, 0, "term line before the first orbital line");
-    } else if (j == kMaxTerms) {
-      fail(errc::kTooManyTerms, 0,
-           "library entry has more than " + std::to_string(kMaxTerms) + " terms in one orbital");
+    } else if (orbitalsSeen == 0) {
+      if (termsSeen == 0) {
+        termsSeen = 1;
+        fail(errc::kTermBeforeOrbital, 0, "term line before the first orbital line",
+             FaultKind::TermBeforeOrbital);
+      }
     } else {
-      ++j;
-      WfTable& table = wf.tables[t - 1];
-      table.nterms = j;
-      lines.back().terms.push_back(line());
-      status = parser.term(column1, rest, table.terms[j - 1], detail);
+      termsSeen = std::min(termsSeen + 1, kMaxTerms + 2);
+      if (termsSeen > kMaxTerms) {
+        if (termsSeen == kMaxTerms + 1) {
+          fail(errc::kTooManyTerms, 0,
+               "library entry has more than " + std::to_string(kMaxTerms) + " terms in one orbital",
+               FaultKind::Capacity);
+        }
+      } else {
+        StoTerm unused;
+        StoTerm* term = &unused;
+        if (loading) {
+          ++j;
+          WfTable& table = wf.tables[t - 1];
+          table.nterms = j;
+          lines.back().terms.push_back(line());
+          term = &table.terms[j - 1];
+        }
+        status = parser.term(column1, rest, *term, detail);
+      }
     }
     if (status == kStatusEndOfFile) {
-      fail(errc::kEndOfFile, 0, "the line holds fewer than three values");
+      fail(errc::kEndOfFile, 0, "the line holds fewer than three values", FaultKind::Unreadable);
     } else if (status != 0) {
-      fail(status, detail.column, readFailure(lines_, status, detail.value).cause());
+      fail(status, detail.column, readFailure(lines_, status, detail.value).cause(),
+           FaultKind::Unreadable);
     }
     if (first && stopAtFault) {
       wf.mxtabs = t;

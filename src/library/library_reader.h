@@ -60,10 +60,14 @@ class LibraryReader {
   // tables and `nsum` (the occupations added, wrapping at 32 bits). Capacity
   // and order are checked before a line is parsed. Returns the first fault;
   // with `stopAtFault` false, the lines after a fault are read up to the
-  // closing line without being loaded. `closingLine` is 0 when the file ended.
+  // closing line without being loaded; `later`, when given, receives the faults
+  // found on them (each further line with an unreadable value, each further
+  // overflow of the capacity, the end of the file before the closing line).
+  // `closingLine` is 0 when the file ended.
   std::optional<EntryFault> loadTables(TableLineParser& parser, WaveFunction& wf,
                                        std::int32_t& nsum, std::vector<OrbitalLines>& lines,
-                                       std::int64_t& closingLine, bool stopAtFault);
+                                       std::int64_t& closingLine, bool stopAtFault,
+                                       std::vector<EntryFault>* later = nullptr);
 
   // The fault of the end of the file where the data must go on.
   EntryFault endOfFile(std::string message) const;

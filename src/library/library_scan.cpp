@@ -55,12 +55,14 @@ void loadEntry(LibraryReader& reader, const EntryHeader& header, const AtomSelec
   entry.wf->Nspin = header.Nspin;
   entry.wf->Ltot = header.Ltot;
   MemoryParser parser;
-  entry.fault =
-      reader.loadTables(parser, *entry.wf, entry.nsum, entry.lines, entry.closingLine, false);
+  entry.fault = reader.loadTables(parser, *entry.wf, entry.nsum, entry.lines, entry.closingLine,
+                                  false, &entry.laterFaults);
 }
 
 EntryFault emptyFile() {
-  return EntryFault{errc::kEndOfFile, 1, 0, "the file is empty: no title line", true};
+  EntryFault fault{errc::kEndOfFile, 1, 0, "the file is empty: no title line"};
+  fault.kind = FaultKind::EmptyFile;
+  return fault;
 }
 
 }  // namespace
@@ -109,32 +111,70 @@ std::vector<LibraryEntry> scanLibrary(LineSource& library) {
   return entries;
 }
 
-EntrySearch findEntry(LineSource& library, const AtomSelection& selection) {
-  LibraryReader reader(library);
+namespace {
+
+// The run's search: headers read one after another, each entry that `stop`
+// does not want skipped unparsed. Returns the fault that ends the search, if
+// any; with `reader` left after the header `stop` wanted (its line in
+// `stoppedAt`), or at the end.
+template <typename Stop>
+std::optional<EntryFault> search(LibraryReader& reader, Stop&& stop, EntryHeader& header,
+                                 std::int64_t& stoppedAt) {
+  stoppedAt = 0;
   switch (reader.readPreamble()) {
-    case LibraryReader::Preamble::NoTitle: return {std::nullopt, emptyFile()};
-    case LibraryReader::Preamble::EndOfFile: return {};
+    case LibraryReader::Preamble::NoTitle: return emptyFile();
+    case LibraryReader::Preamble::EndOfFile: return std::nullopt;
     case LibraryReader::Preamble::Entries: break;
   }
-  EntryHeader header;
   for (;;) {
     std::int64_t headerLine = 0;
     EntryFault fault;
     switch (reader.readHeader(header, headerLine, fault)) {
-      case LibraryReader::Header::EndOfFile: return {};
-      case LibraryReader::Header::Fault: return {std::nullopt, std::move(fault)};
+      case LibraryReader::Header::EndOfFile: return std::nullopt;
+      case LibraryReader::Header::Fault: return fault;
       case LibraryReader::Header::Read: break;
     }
-    if (entryMatches(header, selection)) {
-      LibraryEntry entry = emptyEntry();
-      entry.headerLine = headerLine;
-      loadEntry(reader, header, selection, entry);
-      return {std::move(entry), std::nullopt};
+    if (stop(headerLine, header)) {
+      stoppedAt = headerLine;
+      return std::nullopt;
     }
     if (!reader.skipEntry()) {
-      return {std::nullopt, reader.endOfFile("end of file inside an entry that does not match")};
+      EntryFault unclosed = reader.endOfFile("end of file inside an entry that does not match");
+      unclosed.kind = FaultKind::Unclosed;
+      return unclosed;
     }
   }
+}
+
+}  // namespace
+
+EntrySearch findEntry(LineSource& library, const AtomSelection& selection) {
+  LibraryReader reader(library);
+  EntryHeader header;
+  std::int64_t headerLine = 0;
+  std::optional<EntryFault> fault = search(
+      reader, [&](std::int64_t, const EntryHeader& h) { return entryMatches(h, selection); },
+      header, headerLine);
+  if (headerLine == 0) return {std::nullopt, std::move(fault)};
+  LibraryEntry entry = emptyEntry();
+  entry.headerLine = headerLine;
+  loadEntry(reader, header, selection, entry);
+  return {std::move(entry), std::nullopt};
+}
+
+SearchPath searchPath(LineSource& library) {
+  LibraryReader reader(library);
+  SearchPath path;
+  EntryHeader header;
+  std::int64_t never = 0;
+  path.end = search(
+      reader,
+      [&](std::int64_t line, const EntryHeader& h) {
+        path.headers.push_back({line, h});
+        return false;
+      },
+      header, never);
+  return path;
 }
 
 }  // namespace stotab

@@ -47,6 +47,10 @@ struct LibraryEntry {
   // end of the file before the closing blank line, or an unreadable header.
   // An entry with a fault is not to be evaluated.
   std::optional<EntryFault> fault;
+  // The faults after the first, found on the lines up to the closing line
+  // without loading them: every further line with an unreadable value, every
+  // further overflow of the capacity, the end of the file before the closing line.
+  std::vector<EntryFault> laterFaults;
 };
 
 class LibraryReader;
@@ -88,5 +92,18 @@ struct EntrySearch {
 // Searches as the loader does: entries that do not match are skipped unparsed,
 // up to a line whose first 80 columns are blank; the first match is loaded.
 EntrySearch findEntry(LineSource& library, const AtomSelection& selection);
+
+// Every header the search reads when no entry matches, in file order, and the
+// fault that ends it early, if any. For any selection, findEntry loads the
+// first of these headers that matches, and meets `end` when none does.
+struct SearchedHeader {
+  std::int64_t line = 0;  // the line of the header's first value
+  EntryHeader header;
+};
+struct SearchPath {
+  std::vector<SearchedHeader> headers;
+  std::optional<EntryFault> end;
+};
+SearchPath searchPath(LineSource& library);
 
 }  // namespace stotab

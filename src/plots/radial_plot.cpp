@@ -224,7 +224,7 @@ RadialPlot radialDistributionPlot(const WaveFunction& wf) {
       shell.values.assign(plot.r.size(), 0.0);
       shell.label = "n = " + std::to_string(principalOf(table.nl)) + ":";
     }
-    shell.label += " " + orbitalLabel(table);
+    shell.label += " " + orbitalLabel(table.nl);
     const std::vector<double>& R = properties.orbitals[i].radial;
     for (std::size_t p = 0; p < plot.r.size(); ++p) {
       const double rR = plot.r[p] * R[p];

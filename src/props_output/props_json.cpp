@@ -29,7 +29,7 @@ Json basisJson(const WaveFunction& wf, const Properties& properties) {
       const StoTerm& term = table.terms[t];
       terms.push_back({{"nl", term.nl}, {"n", principalOf(term.nl)}, {"C", term.C}, {"alpha", term.alpha}});
     }
-    orbitals.push_back({{"label", orbitalLabel(table)},
+    orbitals.push_back({{"label", orbitalLabel(table.nl)},
                         {"nl", table.nl},
                         {"n", principalOf(table.nl)},
                         {"l", angularOf(table.nl)},

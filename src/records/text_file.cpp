@@ -88,7 +88,17 @@ bool TextFile::writePending() noexcept {
     }
     done += static_cast<std::size_t>(n);
   }
+  const std::int64_t written = offset_ - static_cast<std::int64_t>(end_ - done);
   end_ = 0;
+  // The old content past what is now written goes. Cutting after the new
+  // bytes rather than before them gives the same file, and a file that is
+  // cut to nothing and written again is flushed to the disk at its close by
+  // some file systems (ext4 does this to guard against lost renames), which
+  // costs a light run more than all its arithmetic.
+  if (cutPending_) {
+    cutPending_ = false;
+    if (::ftruncate(fd_, written) != 0 && error == 0) error = errno;
+  }
   errno = error;
   return error == 0;
 }
@@ -112,10 +122,10 @@ void TextFile::leaveReading() {
 
 void TextFile::cutAtFirstRecord() {
   cut_ = true;
-  // Devices and pipes have nothing to cut.
-  if (regular_ && ::ftruncate(fd_, offset_) != 0) {
-    failed(errc::kWriteFailed, "WRITE", "cannot cut the file", errno);
-  }
+  // Devices and pipes have nothing to cut. A regular file is cut when the
+  // first bytes reach it, right after them (writePending), before anything
+  // can read it back.
+  cutPending_ = regular_;
 }
 
 void TextFile::append(std::string_view bytes) {

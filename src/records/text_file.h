@@ -92,6 +92,7 @@ class TextFile final : public RecordTarget, public LineSource {
   int fd_ = -1;
   bool regular_ = false;      // a regular file: it can be cut
   bool cut_ = false;          // the first record has been written
+  bool cutPending_ = false;   // the old content past the written bytes is still to go
   State state_ = State::Idle;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;     // Reading: next unread byte; Writing: unused (0)

@@ -1,5 +1,8 @@
 #include "reports/labels.h"
 
+#include <array>
+#include <charconv>
+
 #include "reports/element_tables.h"
 #include "reports/page_parts.h"
 
@@ -20,18 +23,26 @@ std::string ionLabel(const WaveFunction& wf) {
   return label;
 }
 
-std::string orbitalLabel(const WfTable& table) {
-  return std::to_string(principalOf(table.nl)) + std::string(tableShellLetter(angularOf(table.nl)));
-}
-
 std::string configurationText(const WaveFunction& wf) {
   std::string text;
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const WfTable& table = wf.tables[i];
     if (i > 0) text += ' ';
-    text += orbitalLabel(table);
+    text += orbitalLabel(table.nl);
     text += std::to_string(table.occupation);
   }
+  return text;
+}
+
+std::string orbitalLabel(std::int32_t nl) {
+  return std::to_string(principalOf(nl)) + std::string(tableShellLetter(angularOf(nl)));
+}
+
+std::string realText(double value) {
+  std::array<char, 32> buffer{};
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  std::string text(buffer.data(), end);
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }
 

@@ -16,10 +16,14 @@ std::string elementLabel(std::int32_t Z);
 // "O-2"; "Z119" stands for the symbol of a charge the table lacks.
 std::string ionLabel(const WaveFunction& wf);
 
-// An orbital's n and shell letter: "1s", "3d"; "?" for an l without a letter.
-std::string orbitalLabel(const WfTable& table);
-
 // The loaded orbitals with their occupations, in library order: "1s2 2s2 2p6".
 std::string configurationText(const WaveFunction& wf);
+
+// An orbital's label from its nl code: "2p", "10s"; an l without a letter shows "?".
+std::string orbitalLabel(std::int32_t nl);
+
+// A real value as a user enters it: the shortest text that reads back as the
+// same double, with a decimal point or an exponent ("18.0", "25.75", "1e+300").
+std::string realText(double value);
 
 }  // namespace stotab

@@ -3,6 +3,8 @@
 // expansion table per l with the orbitals of that l side by side, energies,
 // tests, and links back to the index page for the electron count.
 
+#include <array>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,19 +90,19 @@ std::string momentsTableText(int m) {
   return text + ",1X)";
 }
 
-// Templates for group sizes 1..20, assembled once.
+// Templates for group sizes 1..20, each assembled on its first use: a page
+// needs only the sizes of its own groups.
 const GroupTemplates& groupTemplates(int m) {
-  static const std::vector<GroupTemplates> cache = [] {
-    std::vector<GroupTemplates> all;
-    all.reserve(kMaxTables);
-    for (int size = 1; size <= kMaxTables; ++size) {
-      all.push_back({RecordTemplate(headText(size)), RecordTemplate(orbitalHeaderText(size)),
-                     RecordTemplate(termRowText(size)), RecordTemplate(energyTableText(size)),
-                     RecordTemplate(momentsTableText(size))});
-    }
-    return all;
-  }();
-  return cache[static_cast<std::size_t>(m - 1)];
+  static std::array<std::once_flag, kMaxTables> assembled;
+  static std::array<std::optional<GroupTemplates>, kMaxTables> cache;
+  const auto slot = static_cast<std::size_t>(m - 1);
+  std::call_once(assembled[slot], [m, slot] {
+    cache[slot].emplace(GroupTemplates{
+        RecordTemplate(headText(m)), RecordTemplate(orbitalHeaderText(m)),
+        RecordTemplate(termRowText(m)), RecordTemplate(energyTableText(m)),
+        RecordTemplate(momentsTableText(m))});
+  });
+  return *cache[slot];
 }
 
 // The links back to the index page, at the top and in the closing records.

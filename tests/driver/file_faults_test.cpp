@@ -178,15 +178,27 @@ TEST(OutOfMemoryReport, IsTheRunsReport) {
 
 #ifndef STOTAB_SANITIZED_BUILD
 // Under a memory limit, tight or not, a run ends in one of the documented
-// ways: it cannot start at all, it completes, or it gives the fatal report.
-// Some limit between these lets it start and then run out of memory. Limits
-// below the size of the program are left out: there the system cannot map the
-// program at all and ends the exec with SIGSEGV before any of it runs.
+// ways: it completes, or it gives the fatal report. Some limit lets it start
+// and then run out of memory. Limits too small for the program to start at
+// all are left out: there the system cannot map the program, or the C++
+// runtime and the libraries' static objects cannot be set up, and the process
+// dies before any of the tool's code runs. The sweep starts at the smallest
+// limit under which "stotab --version" completes, so it follows the program's
+// size instead of a fixed guess.
+long smallestLimitThatStarts(const fs::path& dir) {
+  for (long limit = 256; limit <= 64 * 1024; limit += 256) {
+    test::RunOptions options;
+    options.arguments = "--version";
+    options.memoryLimitKiB = limit;
+    options.timeoutSeconds = 60;
+    if (runTool(dir, options).status == 0) return limit;
+  }
+  return 64 * 1024;
+}
+
 TEST_F(FileFaultTest, MemoryLimitsNeverCrashTheRun) {
   int outOfMemory = 0;
-  const long programKiB = static_cast<long>(fs::file_size(STOTAB_EXE) / 1024);
-  for (long limit = std::max(2048L, (programKiB / 512 + 1) * 512); limit <= 64 * 1024;
-       limit += 512) {
+  for (long limit = smallestLimitThatStarts(dir.path()); limit <= 64 * 1024; limit += 512) {
     SCOPED_TRACE(limit);
     test::RunOptions options;
     options.memoryLimitKiB = limit;

@@ -201,7 +201,8 @@ TEST_F(ScannerTest, SearchFindsWhatTheRunFinds) {
 }
 
 // One line per yielded entry: its header line and closing line, then
-// "ok" with the orbital and term lines, or the fault's line, column and message.
+// "ok" with the orbital and term lines, or the fault's line, column and message
+// followed by those of the entry's later faults.
 std::string describeScan(const std::string& library) {
   TextLines lines(library);
   std::string text;
@@ -212,6 +213,10 @@ std::string describeScan(const std::string& library) {
     if (entry.fault) {
       text.append("fault ").append(std::to_string(entry.fault->line)).append(":");
       text.append(std::to_string(entry.fault->column)).append(" ").append(entry.fault->message);
+      for (const EntryFault& later : entry.laterFaults) {
+        text.append("; ").append(std::to_string(later.line)).append(":");
+        text.append(std::to_string(later.column)).append(" ").append(later.message);
+      }
     } else {
       text.append("ok");
       for (const OrbitalLines& orbital : entry.lines) {
@@ -222,6 +227,16 @@ std::string describeScan(const std::string& library) {
     text += "\n";
   }
   return text;
+}
+
+// Two orbitals of 51 terms each.
+std::string twoOverfullOrbitals() {
+  std::string text = "2 1 0 2.0 1\n";
+  for (int t = 1; t <= 2; ++t) {
+    text += "# 1 10 -1\n";
+    for (int j = 1; j <= kMaxTerms + 1; ++j) text += " 10 1 1\n";
+  }
+  return text + "\n";
 }
 
 TEST(LibraryScan, YieldsEveryEntryWithItsLinesAndFaults) {
@@ -237,6 +252,14 @@ TEST(LibraryScan, YieldsEveryEntryWithItsLinesAndFaults) {
       {"an unreadable value: the scan goes on with the next entry",
        kHead + "2 1 0 2.0 1\n# 2 10 -0.9\n 10 1.2.3 1.6\n 10 1 1\n\n" + good,
        "3-7 fault 5:5 value is not a real number: 1.2.3\n8-12 ok #9 10 11\n"},
+      {"the faults after the first: each unreadable line, each overflow; nothing loaded",
+       kHead + "2 1 0 2.0 1\n 10 1 1\n 10 1 1\n# 2 10 -0.9\n 10 1.2.3 1.6\n 10 1 1\n# 2 20 y\n\n" +
+           good,
+       "3-10 fault 4:0 term line before the first orbital line; 7:5 value is not a real number: "
+       "1.2.3; 9:8 value is not a real number: y\n11-15 ok #12 13 14\n"},
+      {"one overflow per orbital", kHead + twoOverfullOrbitals(),
+       "3-108 fault 55:0 library entry has more than 50 terms in one orbital; 107:0 library "
+       "entry has more than 50 terms in one orbital\n"},
       {"the column of an orbital line's value counts the #",
        kHead + "2 1 0 2.0 1\n#  2 1x -0.9\n\n", "3-5 fault 4:6 value is not an integer: 1x\n"},
       {"fewer than three values", kHead + "2 1 0 2.0 1\n# 2 10\n\n" + good,
@@ -256,6 +279,47 @@ TEST(LibraryScan, YieldsEveryEntryWithItsLinesAndFaults) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(describeScan(c.library), c.scan) << c.what;
+  }
+}
+
+// The search path lists the headers findEntry reads: for the selection of each
+// header on it, findEntry loads the first header of the path that matches.
+TEST(LibraryScan, SearchPathIsWhatFindEntryReads) {
+  const std::string good = "2 1 0 2.0 1\n" + kHelium + "\n";
+  const struct {
+    const char* what;
+    std::string library;
+    std::vector<std::int64_t> headers;
+    std::int64_t endLine;  // 0: the search reaches the end of the file
+  } cases[] = {
+      {"every header; an earlier one shadows a later one",
+       kHead + good + "2 1 0 2.0 2\n" + kHelium + "\n" + good, {3, 8, 13}, 0},
+      {"a skipped entry ends at a line blank in 80 columns; the search reads on from there",
+       kHead + "2 1 0 2.0 2\n# 2 10 -0.9\n" + std::string(80, ' ') + "x\n# 2 10 -0.9\n\n" +
+           good,
+       {3}, 6},
+      {"the file ends inside a skipped entry", kHead + good + "2 1 0 2.0 2\n" + kHelium, {3, 8},
+       11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextLines lines(c.library);
+    const SearchPath path = searchPath(lines);
+    std::vector<std::int64_t> headers;
+    for (const SearchedHeader& searched : path.headers) headers.push_back(searched.line);
+    EXPECT_EQ(headers, c.headers);
+    EXPECT_EQ(path.end ? path.end->line : 0, c.endLine);
+    for (const SearchedHeader& searched : path.headers) {
+      const AtomSelection selection = selectionOf(searched.header);
+      std::int64_t first = 0;
+      for (const SearchedHeader& h : path.headers) {
+        if (first == 0 && entryMatches(h.header, selection)) first = h.line;
+      }
+      TextLines again(c.library);
+      const EntrySearch search = findEntry(again, selection);
+      ASSERT_TRUE(search.entry);
+      EXPECT_EQ(search.entry->headerLine, first);
+    }
   }
 }
 

@@ -252,9 +252,11 @@ TEST(TextFileUpdate, WriteStepBackAndReadRoundTrip) {
 
 TEST(TextFileUpdate, ReadingPastAShortRecordIsAnEndOfFile) {
   // A table line with two values: the read runs past the scratch file's last
-  // record.
+  // record, also when the file held a longer text before (an older run's
+  // records), which must be gone by the time the record is read back.
   TempDir dir;
   const auto path = dir / "stotab.tmp";
+  writeFile(path, "  -0.5 an older run's records\r\n  20 1.0 2.0\r\n");
   TextFile scratch(path.string(), TextFile::Mode::Update);
   scratch.putRecord(" 2 10");
   scratch.seek(scratch.lastRecordStart());

@@ -1,0 +1,227 @@
+#include "commands/check_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "check/library_check.h"
+#include "commands/command.h"
+#include "commands/entry_table.h"
+#include "commands/open_library.h"
+#include "core/fatal.h"
+#include "parallel/work_pool.h"
+#include "records/free_form.h"
+
+namespace stotab {
+
+namespace {
+
+constexpr int kExitWarnings = 1;
+constexpr int kExitErrors = 2;
+
+constexpr const char* kFooter =
+    "Reads every entry of every library as a run without arguments reads it, evaluates\n"
+    "it, and reports every fault and every doubtful function, one line each:\n"
+    "  FILE:LINE: error|warning: ENTRY: message\n"
+    "then a summary line. Errors: what stops a run or makes it fail or mislead\n"
+    "(unreadable values, an entry without its closing blank line, more than 20\n"
+    "orbitals or 50 terms, a term line before the first orbital, occupations that\n"
+    "do not add up to nei, terms that break the evaluation). Warnings: norms,\n"
+    "overlaps, the virial ratio and s-orbital cusps off their tolerance, exponents\n"
+    "that are not positive, repeated terms, entries no selection reaches or that\n"
+    "repeat an earlier one, nei or Z outside the pages' tables, and entries whose\n"
+    "term the energy expression does not give.\n"
+    "\n"
+    "Example:\n"
+    "  stotab check examples/stotab.src\n"
+    "  stotab check atoms.src ions.src --json --norm-tolerance 1e-6 --jobs 4\n"
+    "\n"
+    "Exit status: 0 when nothing was found; 1 for warnings only; 2 for any error\n"
+    "and for a usage error; 3 when a library cannot be read at all or the findings\n"
+    "cannot be written. --json writes a JSON array of findings to standard output\n"
+    "and the summary line to standard error.\n";
+
+struct CheckCommandOptions {
+  std::vector<std::string> libraries;
+  bool json = false;
+  CheckOptions check;
+  int jobs = 1;
+};
+
+struct Counts {
+  std::int64_t errors = 0;
+  std::int64_t warnings = 0;
+  std::int64_t entries = 0;
+  std::int64_t files = 0;
+};
+
+std::string counted(std::int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "2 errors, 3 warnings in 54 entries of 1 file".
+std::string summaryLine(const Counts& counts) {
+  return counted(counts.errors, "error", "errors") + ", " +
+         counted(counts.warnings, "warning", "warnings") + " in " +
+         counted(counts.entries, "entry", "entries") + " of " +
+         counted(counts.files, "file", "files");
+}
+
+// The library's lines, each ended by LF, as far as any reader looks at them:
+// read from memory, they give every reader what the file gives it.
+std::string libraryText(TextFile& library) {
+  std::string text;
+  std::string line;
+  bool cut = false;
+  while (library.readLine(line, kFreeFormColumns + 1, cut)) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+nlohmann::ordered_json entryJson(const CheckedEntry& entry) {
+  nlohmann::ordered_json object = entryJsonStart(entry.headerLine, entry.header);
+  object["symbol"] = entry.header ? nlohmann::ordered_json(entry.label) : nlohmann::ordered_json();
+  return object;
+}
+
+nlohmann::ordered_json findingJson(const std::string& file, const CheckedEntry* entry,
+                                   const Finding& finding) {
+  nlohmann::ordered_json object;
+  object["file"] = file;
+  object["line"] = finding.line;
+  object["column"] =
+      finding.column == 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(finding.column);
+  object["severity"] = severityText(finding.severity);
+  object["entry"] = entry != nullptr ? entryJson(*entry) : nlohmann::ordered_json();
+  object["code"] = finding.code;
+  object["message"] = finding.message;
+  return object;
+}
+
+bool write(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  return std::fflush(stream) == 0 && std::ferror(stream) == 0;
+}
+
+class Output {
+ public:
+  explicit Output(bool json) : json_(json) {}
+
+  void add(const std::string& file, const CheckedEntry* entry, const Finding& finding) {
+    (finding.severity == Severity::Error ? counts.errors : counts.warnings) += 1;
+    if (json_) {
+      array_.push_back(findingJson(file, entry, finding));
+    } else {
+      text_ += findingLine(file, entry, finding) + "\n";
+    }
+  }
+
+  // Writes what has been added since the last call; false on a write error.
+  bool flush() {
+    const bool written = write(stdout, text_);
+    text_.clear();
+    return written;
+  }
+
+  // The JSON array, or the summary line; false on a write error.
+  bool finish() {
+    if (!json_) return write(stdout, summaryLine(counts) + "\n");
+    // Bytes of a library that are not UTF-8 (in an unreadable value) are replaced.
+    const std::string text =
+        array_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return write(stdout, text) && write(stderr, summaryLine(counts) + "\n");
+  }
+
+  Counts counts;
+
+ private:
+  bool json_;
+  std::string text_;
+  nlohmann::ordered_json array_ = nlohmann::ordered_json::array();
+};
+
+// The check of one library, or nullopt after "stotab check: LIBRARY: cause"
+// on standard error when it cannot be read.
+std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
+                                      WorkPool& pool) {
+  const std::unique_ptr<TextFile> library = openLibrary(file, "check");
+  if (!library) return std::nullopt;
+  std::string problem;
+  try {
+    return checkLibrary(libraryText(*library), options, pool);
+  } catch (const FatalError& error) {
+    problem = error.cause();  // a refused read, a line without end
+  } catch (const std::bad_alloc&) {
+    problem = "not enough memory";
+  }
+  std::fprintf(stderr, "stotab check: %s: %s\n", file.c_str(), problem.c_str());
+  return std::nullopt;
+}
+
+int runCheck(const CheckCommandOptions& options) {
+  WorkPool pool(options.jobs);
+  Output output(options.json);
+  bool unreadable = false;
+  for (const std::string& file : options.libraries) {
+    const std::optional<LibraryCheck> check = checkFile(file, options.check, pool);
+    if (!check) {
+      unreadable = true;
+      continue;
+    }
+    ++output.counts.files;
+    output.counts.entries += static_cast<std::int64_t>(check->entries.size());
+    for (const Finding& finding : check->fileFindings) output.add(file, nullptr, finding);
+    for (const CheckedEntry& entry : check->entries) {
+      for (const Finding& finding : entry.findings) output.add(file, &entry, finding);
+    }
+    if (!output.flush()) unreadable = true;
+  }
+  if (!output.finish()) {
+    std::fprintf(stderr, "stotab check: write error on standard output\n");
+    return kExitFiles;
+  }
+  if (unreadable) return kExitFiles;
+  if (output.counts.errors > 0) return kExitErrors;
+  if (output.counts.warnings > 0) return kExitWarnings;
+  return kExitSuccess;
+}
+
+}  // namespace
+
+void addCheckCommand(CLI::App& app, ChosenCommand& chosen) {
+  auto options = std::make_shared<CheckCommandOptions>();
+  options->jobs = defaultJobCount();
+  CLI::App* check =
+      app.add_subcommand("check", "every fault and doubtful function of libraries, with its line");
+  check->add_option("LIBRARY", options->libraries, "the library files")
+      ->required()
+      ->type_name("FILE");
+  check->add_flag("--json", options->json, "a JSON array of findings instead of lines");
+  check
+      ->add_option("--norm-tolerance", options->check.normTolerance,
+                   "largest |1 - norm| and |overlap| of orbitals passed (default 1e-5)")
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("X");
+  check
+      ->add_option("--virial-tolerance", options->check.virialTolerance,
+                   "largest |V/T + 2| passed (default 1e-5)")
+      ->check(CLI::NonNegativeNumber)
+      ->type_name("Y");
+  check
+      ->add_option("--jobs", options->jobs,
+                   "threads checking entries (default STOTAB_JOBS or the processor count)")
+      ->check(positiveNumber())
+      ->type_name("N");
+  check->footer(kFooter);
+  check->callback([options, &chosen] { chosen.run = [options] { return runCheck(*options); }; });
+}
+
+}  // namespace stotab

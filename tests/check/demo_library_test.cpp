@@ -1,0 +1,95 @@
+// The shipped library checks clean; a copy with three typical slips gets
+// findings for exactly those three entries, at the lines of the slips; the
+// findings do not depend on the number of threads.
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "check_lines.h"
+#include "support/test_support.h"
+
+namespace stotab::test {
+namespace {
+
+std::string demoLibrary() { return readFile(sourcePath("examples/stotab.src")); }
+
+// `text` with `from` replaced by `to` in line `line` (from 1), which must hold it.
+std::string withLineChanged(const std::string& text, int line, const std::string& from,
+                            const std::string& to) {
+  std::size_t start = 0;
+  for (int l = 1; l < line; ++l) start = text.find('\n', start) + 1;
+  const std::size_t at = text.find(from, start);
+  EXPECT_LT(at, text.find('\n', start)) << "line " << line << " lacks " << from;
+  return text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+// Lines 26 to 45 of the library, the lithium entry and its closing line.
+std::string lithiumEntry(const std::string& text) {
+  std::size_t start = 0;
+  for (int l = 1; l < 26; ++l) start = text.find('\n', start) + 1;
+  std::size_t end = start;
+  for (int l = 26; l <= 45; ++l) end = text.find('\n', end) + 1;
+  return text.substr(start, end - start);
+}
+
+// The demo library with a coefficient of neon's 2p mistyped, an exponent of
+// argon's 3s short of a digit, and lithium repeated at the end (line 401).
+std::string slippedLibrary() {
+  const std::string demo = demoLibrary();
+  std::string text = withLineChanged(demo, 115, "0.0203038", "0.020338");
+  text = withLineChanged(text, 165, "1.567689", "1.57689");
+  return text + lithiumEntry(demo);  // after the blank line 400
+}
+
+TEST(DemoLibrary, ChecksClean) {
+  WorkPool pool(2);
+  const LibraryCheck check = checkLibrary(demoLibrary(), CheckOptions{}, pool);
+  EXPECT_EQ(check.entries.size(), 8u);
+  EXPECT_EQ(checkLines(demoLibrary()), "");
+}
+
+TEST(DemoLibrary, ThreeSlipsAreFoundInTheirEntriesOnly) {
+  WorkPool pool(2);
+  const LibraryCheck check = checkLibrary(slippedLibrary(), CheckOptions{}, pool);
+  ASSERT_EQ(check.entries.size(), 9u);
+  std::set<std::int64_t> entriesWithFindings;
+  std::set<std::pair<std::int64_t, std::string>> findings;  // line, code
+  for (const CheckedEntry& entry : check.entries) {
+    for (const Finding& finding : entry.findings) {
+      entriesWithFindings.insert(entry.headerLine);
+      findings.insert({finding.line, finding.code});
+    }
+  }
+  // Neon (line 94), argon (122) and the repeated lithium (401).
+  EXPECT_EQ(entriesWithFindings, (std::set<std::int64_t>{94, 122, 401}));
+  const std::set<std::pair<std::int64_t, std::string>> expected = {
+      // The coefficient: the norm of 2p (orbital line 113) and the virial ratio.
+      {94, "virial"},
+      {113, "norm"},
+      // The exponent: its own line, the norm and overlaps of 3s (line 156), the virial ratio.
+      {165, "basis"},
+      {156, "norm"},
+      {156, "overlap"},
+      {122, "virial"},
+      // The repeat names the entry it repeats.
+      {401, "duplicate"},
+  };
+  EXPECT_EQ(findings, expected);
+  EXPECT_NE(checkLines(slippedLibrary())
+                .find("t.src:401: warning: Li (nei 3, zz 3.0, key 2): "
+                      "repeats the entry at line 26 exactly\n"),
+            std::string::npos);
+}
+
+TEST(DemoLibrary, FindingsDoNotDependOnTheThreadCount) {
+  const std::string text = slippedLibrary();
+  const std::string oneThread = checkLines(text, CheckOptions{}, 1);
+  EXPECT_FALSE(oneThread.empty());
+  for (int jobs : {2, 3, 8}) EXPECT_EQ(checkLines(text, CheckOptions{}, jobs), oneThread) << jobs;
+}
+
+}  // namespace
+}  // namespace stotab::test
