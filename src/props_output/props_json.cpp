@@ -1,5 +1,6 @@
 #include "props_output/props_json.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "props_output/grid_sections.h"
@@ -111,15 +112,44 @@ Json gridJson(const GridSection& section) {
   return object;
 }
 
-// Every line of a dump moved right by `spaces`.
-std::string indented(const std::string& text, std::size_t spaces) {
-  const std::string margin(spaces, ' ');
-  std::string out = margin;
-  for (char c : text) {
-    out += c;
-    if (c == '\n') out += margin;
+bool isScalar(const Json& value) { return !value.is_object() && !value.is_array(); }
+
+// Objects of at most this many plain values (a term, a header) take one line.
+constexpr std::size_t kOneLineMembers = 5;
+
+// Arrays of plain values (the grids and the values on them) and small
+// objects of plain values take one line.
+bool oneLine(const Json& value) {
+  if (value.is_array()) return std::all_of(value.begin(), value.end(), isScalar);
+  return value.size() <= kOneLineMembers && std::all_of(value.begin(), value.end(), isScalar);
+}
+
+// `value` as text for people and programs alike: objects and arrays one
+// member a line, indented by two per level, except those that oneLine keeps
+// together. Scalars as nlohmann writes them.
+void appendJson(std::string& text, const Json& value, std::size_t level) {
+  const std::string inner((level + 1) * 2, ' ');
+  if (isScalar(value) || oneLine(value)) {
+    text += value.dump(-1, ' ', false, kReplace);
+  } else if (value.is_object()) {
+    text += "{\n";
+    bool first = true;
+    for (const auto& [key, member] : value.items()) {
+      if (!first) text += ",\n";
+      first = false;
+      text += inner + Json(key).dump(-1, ' ', false, kReplace) + ": ";
+      appendJson(text, member, level + 1);
+    }
+    text += "\n" + std::string(level * 2, ' ') + "}";
+  } else {
+    text += "[\n";
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) text += ",\n";
+      text += inner;
+      appendJson(text, value[i], level + 1);
+    }
+    text += "\n" + std::string(level * 2, ' ') + "]";
   }
-  return out;
 }
 
 }  // namespace
@@ -159,6 +189,12 @@ nlohmann::ordered_json propsEntryJson(const PropsEntry& entry, const PropsConten
   return json;
 }
 
+std::string propsJsonText(const nlohmann::ordered_json& value) {
+  std::string text;
+  appendJson(text, value, 0);
+  return text + "\n";
+}
+
 std::string propsJsonStart(std::string_view library) {
   const Json version = kPropsSchemaVersion;
   const Json name = std::string(library);
@@ -167,7 +203,9 @@ std::string propsJsonStart(std::string_view library) {
 }
 
 std::string propsJsonEntryText(const PropsEntry& entry, const PropsContent& content, bool first) {
-  return (first ? "\n" : ",\n") + indented(propsEntryJson(entry, content).dump(2, ' ', false, kReplace), 4);
+  std::string text = first ? "\n    " : ",\n    ";
+  appendJson(text, propsEntryJson(entry, content), 2);
+  return text;
 }
 
 std::string propsJsonEnd(bool anyEntries) { return anyEntries ? "\n  ]\n}\n" : "]\n}\n"; }

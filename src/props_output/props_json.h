@@ -22,9 +22,15 @@ inline constexpr int kPropsSchemaVersion = 1;
 
 nlohmann::ordered_json propsEntryJson(const PropsEntry& entry, const PropsContent& content);
 
+// A JSON value as the outputs lay it out: objects and arrays one member a
+// line, indented by two per level, except arrays of plain values (a grid, the
+// values on it) and objects of up to five plain values (a term), which take
+// one line each; then a newline.
+std::string propsJsonText(const nlohmann::ordered_json& value);
+
 // The document in pieces, so that a long library is written entry by entry:
 // the start, each entry's text (`first` for the first one), then the end.
-// Together they are the document as one dump with an indent of 2.
+// Together they are propsJsonText of the whole document.
 std::string propsJsonStart(std::string_view library);
 std::string propsJsonEntryText(const PropsEntry& entry, const PropsContent& content, bool first);
 std::string propsJsonEnd(bool anyEntries);

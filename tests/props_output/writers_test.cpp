@@ -201,6 +201,33 @@ TEST(PropsJson, UndefinedValuesAreNullAndAStoppedEvaluationLeavesTheReportNull) 
                                       "J_2s is nan at 3 of 3 points (the first at p = 0.001)"}));
 }
 
+// Objects one member a line; arrays of plain values and objects of up to
+// five plain values on one line.
+TEST(PropsJson, LayoutKeepsGridsAndTermsOnOneLine) {
+  const nlohmann::ordered_json value = nlohmann::ordered_json::parse(
+      R"({"a": [1, 2.5, null], "b": [{"c": "x"}, [[1], [2]]], "d": {}, "e": {"1": 1, "2": 2, "3": 3, "4": 4, "5": 5, "6": 6}})");
+  EXPECT_EQ(propsJsonText(value),
+            "{\n"
+            "  \"a\": [1,2.5,null],\n"
+            "  \"b\": [\n"
+            "    {\"c\":\"x\"},\n"
+            "    [\n"
+            "      [1],\n"
+            "      [2]\n"
+            "    ]\n"
+            "  ],\n"
+            "  \"d\": {},\n"
+            "  \"e\": {\n"
+            "    \"1\": 1,\n"
+            "    \"2\": 2,\n"
+            "    \"3\": 3,\n"
+            "    \"4\": 4,\n"
+            "    \"5\": 5,\n"
+            "    \"6\": 6\n"
+            "  }\n"
+            "}\n");
+}
+
 TEST(PropsJson, DocumentInPiecesIsOneDump) {
   const Fixture li(lithium());
   Fixture he(test::makeWaveFunction(2, {{10, 2, {{10, 1.0, 1.6875}}}}), contentOf({PropsSection::kDensity}));
@@ -210,7 +237,8 @@ TEST(PropsJson, DocumentInPiecesIsOneDump) {
   whole["schema_version"] = kPropsSchemaVersion;
   whole["library"] = "lib\xEF\xBF\xBD.src";  // a byte that is not UTF-8 is replaced
   whole["entries"] = {propsEntryJson(li.entry, li.content), propsEntryJson(he.entry, he.content)};
-  EXPECT_EQ(pieces, whole.dump(2) + "\n");
+  EXPECT_EQ(pieces, propsJsonText(whole));
+  EXPECT_EQ(Json::parse(pieces), Json::parse(whole.dump()));
   EXPECT_EQ(propsJsonStart("x") + propsJsonEnd(false),
             "{\n  \"schema_version\": 1,\n  \"library\": \"x\",\n  \"entries\": []\n}\n");
 }
