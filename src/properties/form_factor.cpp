@@ -35,7 +35,7 @@ FormFactorOrbitals::FormFactorOrbitals(std::span<const OrbitalBasis* const> base
   }
 }
 
-void FormFactorOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+STOTAB_GRID_CLONES void FormFactorOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
   const std::size_t n = points.size();
   if (!defined_) {
     std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
@@ -59,9 +59,17 @@ void FormFactorOrbitals::evaluate(std::span<const double> points, std::span<doub
       x[i] = pair.A * x[i];
     }
     gegenbauerOver(pair.M - 1, 1.0, x, chebyshev, scratch);
+    const Magnitudes powers = magnitudesOf(power);
     for (std::size_t o = 0; o < count_; ++o, ++factor) {
-      // The plain products first, side by side; the rare points where one
-      // leaves the doubles' full precision are redone in logarithms.
+      double* sums = out.data() + o * n;
+      const double f = std::fabs(factor->factor);
+      if (factor->direct && powers.finiteNormal && surelyNormal(f * powers.smallest, f * powers.largest)) {
+        // Every plain product is in range: no point needs the logarithms.
+        for (std::size_t i = 0; i < n; ++i) sums[i] += factor->factor * power[i] * chebyshev[i];
+        continue;
+      }
+      // The plain products first; the points where one leaves the doubles'
+      // full precision are redone in logarithms.
       unsigned inRange = factor->direct ? 1u : 0u;
       for (std::size_t i = 0; i < n; ++i) {
         values[i] = factor->factor * power[i];
@@ -73,7 +81,6 @@ void FormFactorOrbitals::evaluate(std::span<const double> points, std::span<doub
           values[i] = factor->sign * std::exp(factor->logAbsFactor - static_cast<double>(pair.M + 1) * std::log(S[i]));
         }
       }
-      double* sums = out.data() + o * n;
       for (std::size_t i = 0; i < n; ++i) sums[i] += values[i] * chebyshev[i];
     }
   }

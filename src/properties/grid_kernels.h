@@ -7,12 +7,23 @@
 // one long chain of dependent steps at a single point). Inline: they are the
 // innermost loops of the transforms.
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "properties/orbital_basis.h"
+
+// The functions that run these loops are built twice on x86-64, for AVX2 and
+// for any processor, and the program picks one as it starts. There is no FMA
+// in either (AVX2 does not imply it, and contraction is off): each lane
+// does the IEEE operations of the scalar code, so both give the same bits.
+#if defined(__x86_64__)
+#define STOTAB_GRID_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define STOTAB_GRID_CLONES
+#endif
 
 namespace stotab::properties {
 
@@ -85,6 +96,34 @@ inline void gegenbauerOver(std::int64_t m, double lambda, std::span<const double
       out[i] = next;
     }
   }
+}
+
+// The magnitudes of a run of values: whether every one is a finite normal
+// number, and the smallest and the largest.
+struct Magnitudes {
+  bool finiteNormal = true;
+  double smallest = 0.0;
+  double largest = 0.0;
+};
+
+inline Magnitudes magnitudesOf(std::span<const double> x) {
+  Magnitudes m;
+  if (x.empty()) return m;
+  m.smallest = m.largest = std::fabs(x[0]);
+  for (const double value : x) {
+    const double a = std::fabs(value);
+    m.finiteNormal = m.finiteNormal && properties::finiteNormal(a);
+    m.smallest = a < m.smallest ? a : m.smallest;
+    m.largest = a > m.largest ? a : m.largest;
+  }
+  return m;
+}
+
+// Whether products whose magnitudes lie between `smallest` and `largest` (as
+// bounds formed in doubles) are finite normal numbers for certain: a margin
+// of 4 on each side covers the rounding of the bounds and of the products.
+inline bool surelyNormal(double smallest, double largest) {
+  return smallest >= 4.0 * DBL_MIN && largest <= DBL_MAX / 4.0;
 }
 
 }  // namespace stotab::properties

@@ -53,7 +53,7 @@ MomentumOrbitals::MomentumOrbitals(std::span<const OrbitalBasis* const> bases)
   }
 }
 
-void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+STOTAB_GRID_CLONES void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
   const std::size_t n = points.size();
   if (!defined_) {
     std::fill(out.begin(), out.end(), kNaN);
@@ -82,9 +82,19 @@ void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double
     powIntOver(v, l, vl, scratch);
     powIntOver(inverse, static_cast<std::int32_t>(t.n + 2), power, scratch);  // s^-(n+2)
     for (std::size_t i = 0; i < n; ++i) usable[i] = finiteNormal(power[i]) && (l == 0 || finiteNormal(vl[i]));
+    const Magnitudes powers = magnitudesOf(power);
+    const Magnitudes vls = magnitudesOf(vl);
     for (std::size_t o = 0; o < count_; ++o, ++factor) {
-      // The plain products first, side by side; the rare points where one
-      // leaves the doubles' full precision are redone in logarithms.
+      double* sums = out.data() + o * n;
+      const double f = std::fabs(factor->factor);
+      if (factor->direct && powers.finiteNormal && vls.finiteNormal && surelyNormal(f * vls.smallest, f * vls.largest) &&
+          surelyNormal(f * vls.smallest * powers.smallest, f * vls.largest * powers.largest)) {
+        // Every plain product is in range: no point needs the logarithms.
+        for (std::size_t i = 0; i < n; ++i) sums[i] += factor->factor * vl[i] * power[i] * polynomial[i];
+        continue;
+      }
+      // The plain products first; the points where one leaves the doubles'
+      // full precision are redone in logarithms.
       unsigned inRange = factor->direct ? 1u : 0u;
       for (std::size_t i = 0; i < n; ++i) {
         values[i] = factor->factor * vl[i] * power[i];
@@ -98,7 +108,6 @@ void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double
           values[i] = factor->sign * std::exp(factor->logAbsFactor + logV - static_cast<double>(t.n + 2) * std::log(s[i]));
         }
       }
-      double* sums = out.data() + o * n;
       for (std::size_t i = 0; i < n; ++i) sums[i] += values[i] * polynomial[i];
     }
   }

@@ -49,7 +49,7 @@ RadialPoint atNucleus(const OrbitalBasis& basis) {
   return point;
 }
 
-void radialValues(std::span<const OrbitalBasis* const> bases, std::span<const double> r,
+STOTAB_GRID_CLONES void radialValues(std::span<const OrbitalBasis* const> bases, std::span<const double> r,
                   std::span<const RadialOutput> out) {
   const std::size_t count = bases.size();
   // The limits at the nucleus; every other point goes through the terms.
