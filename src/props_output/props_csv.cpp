@@ -4,6 +4,7 @@
 
 #include "props_output/grid_sections.h"
 #include "props_output/number_text.h"
+#include "reports/labels.h"
 
 namespace stotab {
 
@@ -99,9 +100,8 @@ std::string propsCsvEveryEntryHeader(const PropsEntry& first, const PropsContent
 }
 
 std::string propsCsvEveryEntryRows(const PropsEntry& entry, const PropsContent& content) {
-  std::string lead = std::to_string(entry.number) + "," + std::to_string(entry.header.nei) + ",";
-  appendNumber(lead, entry.header.zz);
-  lead += "," + std::to_string(entry.header.key) + ",";
+  const std::string lead = std::to_string(entry.number) + "," + std::to_string(entry.header.nei) + "," +
+                           realText(entry.header.zz) + "," + std::to_string(entry.header.key) + ",";
   return rows(csvTable(entry, content, true), lead);
 }
 

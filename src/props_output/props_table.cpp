@@ -25,8 +25,8 @@ std::string section(std::string_view title, const std::string& table) {
 std::string titleLine(const PropsEntry& entry) {
   const WaveFunction& wf = *entry.wf;
   std::string line = "entry " + std::to_string(entry.number) + " (line " + std::to_string(entry.line) + "): " +
-                     ionLabel(wf) + "  nei " + std::to_string(entry.header.nei) + "  zz ";
-  appendNumber(line, entry.header.zz);
+                     ionLabel(wf) + "  nei " + std::to_string(entry.header.nei) + "  zz " +
+                     realText(entry.header.zz);
   line += "  key " + std::to_string(entry.header.key) + "  " + configurationText(wf) + "\n";
   return line;
 }

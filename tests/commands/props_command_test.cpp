@@ -126,14 +126,14 @@ TEST_F(PropsCommandTest, CsvOfEveryEntryAndTablesOfOne) {
     at = end + 1;
   }
   ASSERT_EQ(rows.size(), 24u);
-  EXPECT_EQ(rows[0].rfind("1,2,2,2,0,", 0), 0u);
-  EXPECT_EQ(rows[23].rfind("8,41,41,2,1,", 0), 0u);
-  const std::string f0 = rows[21].substr(std::string("8,41,41,2,0,").size());
+  EXPECT_EQ(rows[0].rfind("1,2,2.0,2,0,", 0), 0u);
+  EXPECT_EQ(rows[23].rfind("8,41,41.0,2,1,", 0), 0u);
+  const std::string f0 = rows[21].substr(std::string("8,41,41.0,2,0,").size());
   EXPECT_NEAR(std::stod(f0), 41.0, 1e-5);
 
   const auto table = props("--entry 4 --what basis,moments --format table");
   ASSERT_EQ(table.status, 0);
-  EXPECT_EQ(table.out.rfind("entry 4 (line 66): C  nei 6  zz 6  key 2  1s2 2s2 2p2\n\nbasis\n", 0), 0u);
+  EXPECT_EQ(table.out.rfind("entry 4 (line 66): C  nei 6  zz 6.0  key 2  1s2 2s2 2p2\n\nbasis\n", 0), 0u);
   EXPECT_NE(table.out.find("\nmoments\nquantity  "), std::string::npos);
   EXPECT_NE(table.out.find("\ncusp ratio  "), std::string::npos);
 }

@@ -111,7 +111,7 @@ TEST(PropsCsv, EveryEntryRowsLeadWithTheEntryAndHoldTheTotals) {
   const std::vector<std::string> rows = linesOf(propsCsvEveryEntryRows(li.entry, li.content));
   ASSERT_EQ(rows.size(), 3u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].rfind("3,3,3,2,", 0), 0u) << rows[i];
+    EXPECT_EQ(rows[i].rfind("3,3,3.0,2,", 0), 0u) << rows[i];
     const std::vector<double> row = fieldsOf(rows[i]);
     ASSERT_EQ(row.size(), 7u);
     EXPECT_EQ(bitsOf(row[5]), bitsOf(li.properties.momentum.density[i]));
@@ -248,7 +248,7 @@ TEST(PropsTable, SectionsAreAlignedUnderTheirNames) {
                    contentOf({PropsSection::kBasis, PropsSection::kDensity}));
   const std::string table = propsTable(he.entry, he.content);
   EXPECT_EQ(table.substr(0, table.find("\ndensity\n")),
-            "entry 3 (line 17): He  nei 2  zz 3  key 2  1s2\n"
+            "entry 3 (line 17): He  nei 2  zz 3.0  key 2  1s2\n"
             "\n"
             "basis\n"
             "orbital  occupation  energy  core     term  nl     C  alpha\n"
