@@ -338,8 +338,8 @@ int runProps(const PropsOptions& options) {
 
 void addPropsCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<PropsOptions>();
-  CLI::App* props = app.add_subcommand("props", "an entry's densities, momentum space, Compton profiles, form "
-                                                "factors and moments as JSON, CSV or tables");
+  CLI::App* props =
+      app.add_subcommand("props", "densities, momentum space, form factors of entries: JSON, CSV, tables");
   props->add_option("LIBRARY", options->library, "the library file")->required()->type_name("FILE");
   CLI::Option* select =
       props->add_option("--select", options->select, "the entry a run loads for this stotab.inp: \"nei zz key\"")
