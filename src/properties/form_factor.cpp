@@ -35,12 +35,15 @@ FormFactorOrbitals::FormFactorOrbitals(std::span<const OrbitalBasis* const> base
   }
 }
 
-STOTAB_GRID_CLONES void FormFactorOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+namespace {
+
+using Pair = FormFactorOrbitals::Pair;
+using Factor = FormFactorOrbitals::Factor;
+
+// The sums of FormFactorOrbitals::evaluate for `count` orbitals.
+STOTAB_GRID_CLONES void formFactorsOver(std::span<const Pair> pairs, std::span<const Factor> factors,
+                                        std::size_t count, std::span<const double> points, std::span<double> out) {
   const std::size_t n = points.size();
-  if (!defined_) {
-    std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
-    return;
-  }
   std::fill(out.begin(), out.end(), 0.0);
   std::vector<double> buffer(7 * n);
   const auto array = [&](int k) { return std::span<double>(buffer.data() + k * n, n); };
@@ -49,8 +52,8 @@ STOTAB_GRID_CLONES void FormFactorOrbitals::evaluate(std::span<const double> poi
   std::vector<unsigned char> usable(n);
   for (std::size_t i = 0; i < n; ++i) q[i] = std::fabs(points[i]);
 
-  const Factor* factor = factors_.data();
-  for (const Pair& pair : pairs_) {
+  const Factor* factor = factors.data();
+  for (const Pair& pair : pairs) {
     radiusOver(pair.A, q, S);
     for (std::size_t i = 0; i < n; ++i) x[i] = 1.0 / S[i];  // first the inverse, then A / S
     powIntOver(x, static_cast<std::int32_t>(pair.M + 1), power, scratch);  // S^-(M+1)
@@ -60,7 +63,7 @@ STOTAB_GRID_CLONES void FormFactorOrbitals::evaluate(std::span<const double> poi
     }
     gegenbauerOver(pair.M - 1, 1.0, x, chebyshev, scratch);
     const Magnitudes powers = magnitudesOf(power);
-    for (std::size_t o = 0; o < count_; ++o, ++factor) {
+    for (std::size_t o = 0; o < count; ++o, ++factor) {
       double* sums = out.data() + o * n;
       const double f = std::fabs(factor->factor);
       if (factor->direct && powers.finiteNormal && surelyNormal(f * powers.smallest, f * powers.largest)) {
@@ -84,6 +87,16 @@ STOTAB_GRID_CLONES void FormFactorOrbitals::evaluate(std::span<const double> poi
       for (std::size_t i = 0; i < n; ++i) sums[i] += values[i] * chebyshev[i];
     }
   }
+}
+
+}  // namespace
+
+void FormFactorOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+  if (!defined_) {
+    std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
+    return;
+  }
+  formFactorsOver(pairs_, factors_, count_, points, out);
 }
 
 }  // namespace stotab::properties

@@ -28,7 +28,6 @@ class FormFactorOrbitals {
   // orbital: f_o(points[i]) into out[o * points.size() + i].
   void evaluate(std::span<const double> points, std::span<double> out) const;
 
- private:
   struct Pair {
     std::int64_t M = 0;
     double A = 0.0;
@@ -40,6 +39,8 @@ class FormFactorOrbitals {
     double sign = 1.0;
     bool direct = false;
   };
+
+ private:
   std::size_t count_ = 0;
   bool defined_ = true;
   std::vector<Pair> pairs_;

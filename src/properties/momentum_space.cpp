@@ -53,12 +53,16 @@ MomentumOrbitals::MomentumOrbitals(std::span<const OrbitalBasis* const> bases)
   }
 }
 
-STOTAB_GRID_CLONES void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+namespace {
+
+using TransformTerm = MomentumOrbitals::TransformTerm;
+using Factor = MomentumOrbitals::Factor;
+
+// The sums of MomentumOrbitals::evaluate for `count` orbitals of angular momentum l.
+STOTAB_GRID_CLONES void momentumOver(std::span<const TransformTerm> terms, std::span<const Factor> factors,
+                                     std::size_t count, std::int64_t l_, std::span<const double> points,
+                                     std::span<double> out) {
   const std::size_t n = points.size();
-  if (!defined_) {
-    std::fill(out.begin(), out.end(), kNaN);
-    return;
-  }
   std::fill(out.begin(), out.end(), 0.0);
   const auto l = static_cast<std::int32_t>(l_);
   std::vector<double> buffer(9 * n);
@@ -70,8 +74,8 @@ STOTAB_GRID_CLONES void MomentumOrbitals::evaluate(std::span<const double> point
   std::vector<unsigned char> usable(n);
   for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(points[i]);
 
-  const Factor* factor = factors_.data();
-  for (const TransformTerm& t : terms_) {
+  const Factor* factor = factors.data();
+  for (const TransformTerm& t : terms) {
     radiusOver(t.alpha, p, s);
     for (std::size_t i = 0; i < n; ++i) {
       inverse[i] = 1.0 / s[i];
@@ -84,7 +88,7 @@ STOTAB_GRID_CLONES void MomentumOrbitals::evaluate(std::span<const double> point
     for (std::size_t i = 0; i < n; ++i) usable[i] = finiteNormal(power[i]) && (l == 0 || finiteNormal(vl[i]));
     const Magnitudes powers = magnitudesOf(power);
     const Magnitudes vls = magnitudesOf(vl);
-    for (std::size_t o = 0; o < count_; ++o, ++factor) {
+    for (std::size_t o = 0; o < count; ++o, ++factor) {
       double* sums = out.data() + o * n;
       const double f = std::fabs(factor->factor);
       if (factor->direct && powers.finiteNormal && vls.finiteNormal && surelyNormal(f * vls.smallest, f * vls.largest) &&
@@ -111,6 +115,16 @@ STOTAB_GRID_CLONES void MomentumOrbitals::evaluate(std::span<const double> point
       for (std::size_t i = 0; i < n; ++i) sums[i] += values[i] * polynomial[i];
     }
   }
+}
+
+}  // namespace
+
+void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+  if (!defined_) {
+    std::fill(out.begin(), out.end(), kNaN);
+    return;
+  }
+  momentumOver(terms_, factors_, count_, l_, points, out);
 }
 
 MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbitals& chi)

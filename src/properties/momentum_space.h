@@ -35,7 +35,6 @@ class MomentumOrbitals {
   // orbital: chi_o(points[i]) into out[o * points.size() + i].
   void evaluate(std::span<const double> points, std::span<double> out) const;
 
- private:
   struct TransformTerm {
     std::int64_t n = 0;
     double alpha = 0.0;
@@ -47,6 +46,8 @@ class MomentumOrbitals {
     double sign = 1.0;
     bool direct = false;
   };
+
+ private:
   std::int64_t l_ = 0;
   std::size_t count_ = 0;
   bool defined_ = true;

@@ -49,36 +49,17 @@ RadialPoint atNucleus(const OrbitalBasis& basis) {
   return point;
 }
 
-STOTAB_GRID_CLONES void radialValues(std::span<const OrbitalBasis* const> bases, std::span<const double> r,
-                  std::span<const RadialOutput> out) {
-  const std::size_t count = bases.size();
-  // The limits at the nucleus; every other point goes through the terms.
-  std::vector<std::size_t> away;
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    if (r[i] != 0.0) {
-      away.push_back(i);
-      continue;
-    }
-    for (std::size_t o = 0; o < count; ++o) {
-      const RadialPoint point = atNucleus(*bases[o]);
-      out[o].R[i] = point.R;
-      out[o].dR[i] = point.dR;
-      out[o].d2R[i] = point.d2R;
-      out[o].RdROverR[i] = point.RdROverR;
-      out[o].ROverRSquared[i] = point.ROverRSquared;
-    }
-  }
-  const std::size_t n = away.size();
-  std::vector<double> buffer(5 * n);
-  const auto array = [&](int k) { return std::span<double>(buffer.data() + k * n, n); };
-  const std::span<double> x = array(0), logX = array(1), e = array(2), power = array(3), scratch = array(4);
-  for (std::size_t j = 0; j < n; ++j) {
-    x[j] = r[away[j]];
-    logX[j] = std::log(x[j]);
-  }
-  // Per orbital: R, R', R'', R / r and R' / r.
-  std::vector<double> sums(5 * n * count, 0.0);
+namespace {
 
+// The sums of radialValues at the points x away from the nucleus (logX their
+// logarithms), per orbital R, R', R'', R / r and R' / r, each n long.
+STOTAB_GRID_CLONES void radialValuesAway(std::span<const OrbitalBasis* const> bases, std::span<const double> x,
+                                         std::span<const double> logX, std::span<double> sums) {
+  const std::size_t count = bases.size();
+  const std::size_t n = x.size();
+  std::vector<double> buffer(3 * n);
+  const auto array = [&](std::size_t k) { return std::span<double>(buffer.data() + k * n, n); };
+  const std::span<double> e = array(0), power = array(1), scratch = array(2);
   const std::size_t terms = bases.front()->terms.size();
   for (std::size_t k = 0; k < terms; ++k) {
     const Term& shared = bases.front()->terms[k];
@@ -126,6 +107,40 @@ STOTAB_GRID_CLONES void radialValues(std::span<const OrbitalBasis* const> bases,
       }
     }
   }
+}
+
+}  // namespace
+
+void radialValues(std::span<const OrbitalBasis* const> bases, std::span<const double> r,
+                  std::span<const RadialOutput> out) {
+  const std::size_t count = bases.size();
+  // The limits at the nucleus; every other point goes through the terms.
+  std::vector<std::size_t> away;
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    if (r[i] != 0.0) {
+      away.push_back(i);
+      continue;
+    }
+    for (std::size_t o = 0; o < count; ++o) {
+      const RadialPoint point = atNucleus(*bases[o]);
+      out[o].R[i] = point.R;
+      out[o].dR[i] = point.dR;
+      out[o].d2R[i] = point.d2R;
+      out[o].RdROverR[i] = point.RdROverR;
+      out[o].ROverRSquared[i] = point.ROverRSquared;
+    }
+  }
+  const std::size_t n = away.size();
+  std::vector<double> buffer(2 * n);
+  const std::span<double> x(buffer.data(), n), logX(buffer.data() + n, n);
+  for (std::size_t j = 0; j < n; ++j) {
+    x[j] = r[away[j]];
+    logX[j] = std::log(x[j]);
+  }
+  // Per orbital: R, R', R'', R / r and R' / r.
+  std::vector<double> sums(5 * n * count, 0.0);
+
+  radialValuesAway(bases, x, logX, sums);
   for (std::size_t o = 0; o < count; ++o) {
     const double* R = sums.data() + 5 * n * o;
     const double* dR = R + n;
