@@ -310,6 +310,10 @@ int writeEntries(const PropsOptions& options, const Request& request, const std:
 int runProps(const PropsOptions& options) {
   try {
     const Request request = readRequest(options);
+    std::error_code ignored;
+    if (!options.output.empty() && std::filesystem::equivalent(options.output, options.library, ignored)) {
+      refuse("-o " + options.output + " is the library itself");
+    }
     const std::unique_ptr<TextFile> library = openLibrary(options.library, "props");
     if (!library) return kExitFiles;
     const std::vector<Chosen> chosen = chooseEntries(options, *library);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "props_output/grid_sections.h"
 #include "reports/labels.h"
@@ -197,7 +198,8 @@ std::string propsJsonText(const nlohmann::ordered_json& value) {
 
 std::string propsJsonStart(std::string_view library) {
   const Json version = kPropsSchemaVersion;
-  const Json name = std::string(library);
+  // The file's name only: a site published from a build folder shows none of its paths.
+  const Json name = std::filesystem::path(library).filename().string();
   return "{\n  \"schema_version\": " + version.dump() + ",\n  \"library\": " +
          name.dump(-1, ' ', false, kReplace) + ",\n  \"entries\": [";
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The JSON of entries' properties (nlohmann-json), schema docs/props.schema.json:
 //
-//   {"schema_version": 1, "library": "...", "entries": [ENTRY, ...]}
+//   {"schema_version": 1, "library": "atoms.src", "entries": [ENTRY, ...]}
 //
+// with the library's file name (without its folders).
 // Each ENTRY carries the entry's place and header, its orbitals and terms as
 // loaded (the doubles as read), the report's quantities (null when the
 // evaluation stops) and the property sections asked for. Numbers are written

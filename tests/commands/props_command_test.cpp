@@ -164,6 +164,7 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
       {"broken.src --entry 2", 2, kUnreadableFault},
       {"broken.src --all", 2, std::string(kUnreadableFault) + "stotab props: entries that cannot be read"},
       {"missing.src --entry 1", 3, "stotab props: missing.src: file not found"},
+      {"atoms.src --entry 1 --output ./atoms.src", 2, "stotab props: -o ./atoms.src is the library itself\n"},
       {"atoms.src --entry 1 --output missing/out.json", 3,
        "stotab props: missing/out.json: No such file or directory\n"},
   };

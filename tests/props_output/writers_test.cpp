@@ -231,7 +231,7 @@ TEST(PropsJson, LayoutKeepsGridsAndTermsOnOneLine) {
 TEST(PropsJson, DocumentInPiecesIsOneDump) {
   const Fixture li(lithium());
   Fixture he(test::makeWaveFunction(2, {{10, 2, {{10, 1.0, 1.6875}}}}), contentOf({PropsSection::kDensity}));
-  const std::string pieces = propsJsonStart("lib\xFF.src") + propsJsonEntryText(li.entry, li.content, true) +
+  const std::string pieces = propsJsonStart("folder/lib\xFF.src") + propsJsonEntryText(li.entry, li.content, true) +
                              propsJsonEntryText(he.entry, he.content, false) + propsJsonEnd(true);
   nlohmann::ordered_json whole;
   whole["schema_version"] = kPropsSchemaVersion;
