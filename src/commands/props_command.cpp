@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -265,14 +267,14 @@ class Output {
     if (file_) {
       file_->write(text);
     } else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-      throw OutputError("standard output: write error");
+      throw OutputError(std::string("standard output: ") + std::strerror(errno));
     }
   }
   void finish() {
     if (file_) {
       file_->commit();
     } else if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-      throw OutputError("standard output: write error");
+      throw OutputError(std::string("standard output: ") + std::strerror(errno));
     }
   }
 

@@ -181,6 +181,15 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
   }
 }
 
+TEST_F(PropsCommandTest, StandardOutputThatTakesNothingIsAnOutputError) {
+  RunOptions options;
+  options.arguments = "props atoms.src --entry 1 --what moments";
+  options.standardOutput = "/dev/full";
+  const auto result = runTool(dir.path(), options);
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err, "stotab props: standard output: No space left on device\n");
+}
+
 TEST_F(PropsCommandTest, OutputFileIsWrittenWhole) {
   writeFile(dir / "out.json", "an older file");
   const auto result = props("--entry 2 --what moments -o out.json");
