@@ -21,15 +21,17 @@ constexpr double kShownPart = 1e-2;
 // The image: a plot area with room for the title, the tick labels and the
 // axis labels, and the legend below it in two columns.
 constexpr double kWidth = 560.0;
-constexpr double kLeft = 70.0;
+constexpr double kLeft = 78.0;
 constexpr double kRight = 20.0;
 constexpr double kTop = 44.0;
 constexpr double kPlotHeight = 280.0;
-constexpr double kBelowPlot = 62.0;
-constexpr double kLegendRow = 24.0;
-constexpr double kTitleSize = 18.0;
-constexpr double kLabelSize = 16.0;
-constexpr double kTickSize = 14.0;
+constexpr double kBelowPlot = 66.0;
+constexpr double kLegendRow = 26.0;
+// Text of 16 units in a 560-unit-wide image is about 10 pixels on a phone
+// 360 pixels wide, and 4 mm on an A4 page.
+constexpr double kTitleSize = 19.0;
+constexpr double kLabelSize = 17.0;
+constexpr double kTickSize = 16.0;
 
 struct Style {
   const char* colour;
@@ -175,10 +177,10 @@ std::string axesSvg(const Axes& axes) {
   for (const double value : yTicks(axes)) svg += line(kLeft, axes.y(value), kLeft + 8.0, axes.y(value));
   svg += "</g>\n<g fill=\"#000000\" font-family=\"sans-serif\">\n";
   for (double decade = axes.xMinLog; decade <= axes.xMaxLog; decade += 1.0) {
-    svg += text(axes.x(std::pow(10.0, decade)), bottom + 20.0, kTickSize, "middle", tickText(std::pow(10.0, decade)));
+    svg += text(axes.x(std::pow(10.0, decade)), bottom + 22.0, kTickSize, "middle", tickText(std::pow(10.0, decade)));
   }
   for (const double value : yTicks(axes)) svg += text(kLeft - 6.0, axes.y(value) + 5.0, kTickSize, "end", tickText(value));
-  svg += text((kLeft + right) / 2.0, bottom + 44.0, kLabelSize, "middle", "r (bohr), logarithmic scale");
+  svg += text((kLeft + right) / 2.0, bottom + 48.0, kLabelSize, "middle", "r (bohr), logarithmic scale");
   const double middle = kTop + kPlotHeight / 2.0;
   svg += text(18.0, middle, kLabelSize, "middle", "4\xCF\x80r\xC2\xB2\xCF\x81(r) (1/bohr)",
               " transform=\"rotate(-90 18 " + coordinate(middle) + ")\"");
