@@ -98,8 +98,8 @@ def check_svg(tool, source, folder):
         if "width" in root.attrib or "height" in root.attrib:
             problems.append(f"{name}: a fixed size")
         sizes = [float(text.get("font-size")) for text in root.iter(SVG + "text")]
-        if not sizes or min(sizes) < 14:
-            problems.append(f"{name}: text smaller than 14 units of a {root.get('viewBox')} image")
+        if not sizes or min(sizes) < 16:
+            problems.append(f"{name}: text smaller than 16 units of a {root.get('viewBox')} image")
         patterns = [line.get("stroke-dasharray", "solid") for line in root.iter(SVG + "polyline")]
         legend = [line.get("stroke-dasharray", "solid") for line in root.iter(SVG + "line")
                   if line.get("stroke-width") in ("2.5", "3")]
