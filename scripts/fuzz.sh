@@ -10,7 +10,7 @@ scripts/install-deps.sh clang libclang-rt-dev
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(free_form formatter run scanner site_text check)
+[ ${#targets[@]} -gt 0 ] || targets=(free_form formatter run scanner site_text check props)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSTOTAB_FUZZ=ON -DSTOTAB_WERROR=ON -DSTOTAB_BUILD_TESTS=OFF -DSTOTAB_BUILD_BENCH=OFF
