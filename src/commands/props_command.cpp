@@ -87,12 +87,14 @@ struct PropsOptions {
   int jobs = 0;
 };
 
+enum class Format { kJson, kCsv, kTable };
+
 // What the options ask for, read and checked.
 struct Request {
   PropsContent content;
   PropertyRequest properties;  // grids set, the core per entry
   std::optional<CoreChoice> core;
-  std::string format;
+  Format format = Format::kJson;
 };
 
 int fail(int status, const std::string& message) {
@@ -119,12 +121,12 @@ struct Refusal {
 Request readRequest(const PropsOptions& options) {
   Request request;
   std::string problem;
-  request.format = options.format;
-  const std::string what = options.what.empty() ? (options.format == "csv" ? "density" : "all") : options.what;
+  request.format = options.format == "csv" ? Format::kCsv : options.format == "table" ? Format::kTable : Format::kJson;
+  const std::string what = options.what.empty() ? (request.format == Format::kCsv ? "density" : "all") : options.what;
   const std::optional<PropsContent> content = parseWhat(what, problem);
   if (!content) refuse("--what " + what + ": " + problem);
   request.content = *content;
-  if (options.format == "csv") {
+  if (request.format == Format::kCsv) {
     if (const auto csvProblem = propsCsvProblem(request.content, options.all)) {
       refuse("--format csv --what " + what + ": " + *csvProblem);
     }
@@ -220,8 +222,8 @@ std::string entryName(const PropsOptions& options, const Chosen& chosen) {
 Written writeEntry(const PropsOptions& options, const Request& request, const Chosen& chosen,
                    const std::vector<int>* core, bool first, WorkPool& pool) {
   const WaveFunction& wf = *chosen.entry.wf;
-  const bool json = request.format == "json";
-  const bool withReport = json || (request.format == "table" && request.content.has(PropsSection::kReport));
+  const bool json = request.format == Format::kJson;
+  const bool withReport = json || (request.format == Format::kTable && request.content.has(PropsSection::kReport));
   Written written;
   std::unique_ptr<Evaluation> evaluation;
   std::string problem;
@@ -231,7 +233,7 @@ Written writeEntry(const PropsOptions& options, const Request& request, const Ch
     } catch (const FatalError& error) {
       problem = error.cause();
       written.notes.push_back("the report's quantities cannot be evaluated: " + problem + "; " +
-                              (json ? "report is null" : "the report is left out"));
+                              (json ? "report is null" : "the report section says so"));
     }
   }
   PropertyRequest propertyRequest = request.properties;
@@ -246,7 +248,7 @@ Written writeEntry(const PropsOptions& options, const Request& request, const Ch
   }
   if (json) {
     written.text = propsJsonEntryText(entry, request.content, first);
-  } else if (request.format == "csv") {
+  } else if (request.format == Format::kCsv) {
     written.text = options.all ? (first ? propsCsvEveryEntryHeader(entry, request.content) : std::string()) +
                                      propsCsvEveryEntryRows(entry, request.content)
                                : propsCsv(entry, request.content);
@@ -286,7 +288,7 @@ int writeEntries(const PropsOptions& options, const Request& request, const std:
                  const std::vector<std::optional<std::vector<int>>>& cores) {
   WorkPool pool(options.jobs > 0 ? options.jobs : defaultJobCount());
   Output output(options.output);
-  if (request.format == "json") output.write(propsJsonStart(options.library));
+  if (request.format == Format::kJson) output.write(propsJsonStart(options.library));
   // A few entries at a time, side by side on the pool, each written in file
   // order as soon as its batch is done: the memory held stays that of a batch.
   const std::size_t batch = static_cast<std::size_t>(std::max(2, 2 * pool.threads()));
@@ -304,7 +306,7 @@ int writeEntries(const PropsOptions& options, const Request& request, const std:
       output.write(written[i].text);
     }
   }
-  if (request.format == "json") output.write(propsJsonEnd(!chosen.empty()));
+  if (request.format == Format::kJson) output.write(propsJsonEnd(!chosen.empty()));
   output.finish();
   return kExitSuccess;
 }
