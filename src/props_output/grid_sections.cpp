@@ -13,11 +13,22 @@ void addPerOrbital(GridSection& section, const Properties& properties, std::stri
 
 }  // namespace
 
+std::optional<GridKind> gridOf(PropsSection section) {
+  switch (section) {
+    case PropsSection::kDensity:
+    case PropsSection::kOrbitals: return GridKind::kR;
+    case PropsSection::kMomentum:
+    case PropsSection::kCompton: return GridKind::kP;
+    case PropsSection::kFormFactor: return GridKind::kS;
+    default: return std::nullopt;
+  }
+}
+
 std::vector<GridSection> gridSections(const Properties& properties, const PropsContent& content) {
   std::vector<GridSection> sections;
   const DensityProfile& d = properties.density;
   if (content.has(PropsSection::kDensity)) {
-    sections.push_back({PropsSection::kDensity, GridKind::kR, "r", properties.r,
+    sections.push_back({PropsSection::kDensity, "r", properties.r,
                         {{"rho", -1, d.density},
                          {"rho_prime", -1, d.densityDerivative},
                          {"rho_second", -1, d.densitySecondDerivative},
@@ -28,19 +39,19 @@ std::vector<GridSection> gridSections(const Properties& properties, const PropsC
                          {"rho_valence", -1, d.valenceDensity}}});
   }
   if (content.has(PropsSection::kOrbitals)) {
-    GridSection& section = sections.emplace_back(GridSection{PropsSection::kOrbitals, GridKind::kR, "r", properties.r, {}});
+    GridSection& section = sections.emplace_back(GridSection{PropsSection::kOrbitals, "r", properties.r, {}});
     addPerOrbital(section, properties, "R", &OrbitalProperties::radial);
     addPerOrbital(section, properties, "dR", &OrbitalProperties::radialDerivative);
     addPerOrbital(section, properties, "d2R", &OrbitalProperties::radialSecondDerivative);
   }
   if (content.has(PropsSection::kMomentum)) {
     GridSection& section = sections.emplace_back(
-        GridSection{PropsSection::kMomentum, GridKind::kP, "p", properties.p, {{"n", -1, properties.momentum.density}}});
+        GridSection{PropsSection::kMomentum, "p", properties.p, {{"n", -1, properties.momentum.density}}});
     addPerOrbital(section, properties, "chi", &OrbitalProperties::momentum);
   }
   if (content.has(PropsSection::kCompton)) {
     GridSection& section = sections.emplace_back(
-        GridSection{PropsSection::kCompton, GridKind::kP, "p", properties.p, {{"J", -1, properties.momentum.compton}}});
+        GridSection{PropsSection::kCompton, "p", properties.p, {{"J", -1, properties.momentum.compton}}});
     addPerOrbital(section, properties, "J", &OrbitalProperties::compton);
   }
   if (content.has(PropsSection::kFormFactor)) {
@@ -48,7 +59,7 @@ std::vector<GridSection> gridSections(const Properties& properties, const PropsC
     const std::string_view variable =
         properties.scatteringVariable == ScatteringVariable::kMomentumTransfer ? "q" : "s";
     GridSection& section = sections.emplace_back(GridSection{
-        PropsSection::kFormFactor, GridKind::kS, variable, properties.s,
+        PropsSection::kFormFactor, variable, properties.s,
         {{"f0", -1, f.total}, {"f0_core", -1, f.core}, {"f0_valence", -1, f.valence}}});
     addPerOrbital(section, properties, "f", &OrbitalProperties::formFactor);
   }

@@ -11,6 +11,7 @@
 //   compton     p      J, J (per orbital), at q = p
 //   formfactor  s / q  f0 f0_core f0_valence, f (per orbital)
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ namespace stotab {
 
 enum class GridKind { kR, kP, kS };
 
+// The grid of a section on one; none for moments, basis and report.
+std::optional<GridKind> gridOf(PropsSection section);
+
 struct GridColumn {
   std::string_view name;  // "rho", "R"
   int orbital = -1;       // 0-based for a per-orbital column, -1 for a total
@@ -29,8 +33,7 @@ struct GridColumn {
 };
 
 struct GridSection {
-  PropsSection section;
-  GridKind kind;
+  PropsSection section;  // on the grid gridOf(section)
   std::string_view variable;  // "r", "p", "s" (1/angstrom) or "q" (1/bohr)
   std::span<const double> points;
   std::vector<GridColumn> columns;

@@ -50,30 +50,16 @@ std::string rows(const CsvTable& table, const std::string& lead) {
   return text;
 }
 
-constexpr PropsSection kGridSections[] = {PropsSection::kDensity, PropsSection::kOrbitals, PropsSection::kMomentum,
-                                          PropsSection::kCompton, PropsSection::kFormFactor};
-
-GridKind gridOf(PropsSection section) {
-  switch (section) {
-    case PropsSection::kMomentum:
-    case PropsSection::kCompton: return GridKind::kP;
-    case PropsSection::kFormFactor: return GridKind::kS;
-    default: return GridKind::kR;
-  }
-}
-
 }  // namespace
 
 std::optional<std::string> propsCsvProblem(const PropsContent& content, bool everyEntry) {
-  for (PropsSection section : {PropsSection::kMoments, PropsSection::kBasis, PropsSection::kReport}) {
-    if (content.has(section)) {
-      return std::string(kPropsSectionNames[static_cast<std::size_t>(section)]) +
-             " is not on a grid: use --format json or table";
-    }
-  }
   std::set<GridKind> grids;
-  for (PropsSection section : kGridSections) {
-    if (content.has(section)) grids.insert(gridOf(section));
+  for (std::size_t i = 0; i < kPropsSectionNames.size(); ++i) {
+    const auto section = static_cast<PropsSection>(i);
+    if (!content.has(section)) continue;
+    const std::optional<GridKind> grid = gridOf(section);
+    if (!grid) return std::string(kPropsSectionNames[i]) + " is not on a grid: use --format json or table";
+    grids.insert(*grid);
   }
   if (grids.size() > 1) {
     return std::string("a CSV holds one grid: density and orbitals (r), momentum and compton (p), "
