@@ -50,10 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (++entries > kEntries) break;
     const WaveFunction& wf = *entry->wf;
     const Properties properties = computeProperties(wf, request);
-    const PropsEntry props{entries, entry->headerLine, entry->header, selectionOf(entry->header), &wf,
-                           nullptr, "not evaluated", &properties};
+    const PropsEntry props{entries, entry->headerLine, entry->header,   selectionOf(entry->header),
+                           &wf,     nullptr,           "not evaluated", &properties};
 
-    const nlohmann::json json = nlohmann::json::parse(propsJsonDocument("fuzz.src", props, content));
+    const nlohmann::json json =
+        nlohmann::json::parse(propsJsonDocument("fuzz.src", props, content));
     const nlohmann::json& rho = json["entries"][0]["properties"]["density"]["rho"];
     require(rho.size() == properties.density.density.size());
     for (std::size_t i = 0; i < rho.size(); ++i) {
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     radial.add(PropsSection::kDensity);
     radial.add(PropsSection::kOrbitals);
     const std::string csv = propsCsv(props, radial);
-    require(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) == request.rGrid.size() + 1);
+    require(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) ==
+            request.rGrid.size() + 1);
     require(!propsTable(props, content).empty());
     nonFiniteValues(props, content, true);
 

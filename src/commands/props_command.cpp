@@ -1,8 +1,8 @@
 #include "commands/props_command.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -121,8 +121,11 @@ struct Refusal {
 Request readRequest(const PropsOptions& options) {
   Request request;
   std::string problem;
-  request.format = options.format == "csv" ? Format::kCsv : options.format == "table" ? Format::kTable : Format::kJson;
-  const std::string what = options.what.empty() ? (request.format == Format::kCsv ? "density" : "all") : options.what;
+  request.format = options.format == "csv"     ? Format::kCsv
+                   : options.format == "table" ? Format::kTable
+                                               : Format::kJson;
+  const std::string what =
+      options.what.empty() ? (request.format == Format::kCsv ? "density" : "all") : options.what;
   const std::optional<PropsContent> content = parseWhat(what, problem);
   if (!content) refuse("--what " + what + ": " + problem);
   request.content = *content;
@@ -138,15 +141,16 @@ Request readRequest(const PropsOptions& options) {
     std::vector<double>& grid;
   } grids[] = {{"--r-grid", options.rGrid, request.properties.rGrid},
                {"--p-grid", options.pGrid, request.properties.pGrid},
-               {options.qGrid.empty() ? "--s-grid" : "--q-grid", options.qGrid.empty() ? options.sGrid : options.qGrid,
-                request.properties.sGrid}};
+               {options.qGrid.empty() ? "--s-grid" : "--q-grid",
+                options.qGrid.empty() ? options.sGrid : options.qGrid, request.properties.sGrid}};
   for (const auto& grid : grids) {
     if (grid.text.empty()) continue;  // the default grid
     const std::optional<GridSpec> spec = parseGrid(grid.text, problem);
     if (!spec) refuse(std::string(grid.option) + " " + grid.text + ": " + problem);
     grid.grid = makeGrid(*spec);
   }
-  if (!options.qGrid.empty()) request.properties.scatteringVariable = ScatteringVariable::kMomentumTransfer;
+  if (!options.qGrid.empty())
+    request.properties.scatteringVariable = ScatteringVariable::kMomentumTransfer;
   if (!options.core.empty()) {
     request.core = parseCore(options.core, problem);
     if (!request.core) refuse("--core " + options.core + ": " + problem);
@@ -185,8 +189,10 @@ std::vector<Chosen> chooseEntries(const PropsOptions& options, TextFile& library
     EntrySearch search = findEntry(library, *selection);
     if (!search.entry) {
       if (search.fault && search.fault->fatalInRun) refuseEntry(options, *search.fault);
-      std::string message = "no entry of " + options.library + " matches \"" + options.select + "\"";
-      if (search.fault) message += " (the search ends at " + faultLine(options.library, *search.fault) + ")";
+      std::string message =
+          "no entry of " + options.library + " matches \"" + options.select + "\"";
+      if (search.fault)
+        message += " (the search ends at " + faultLine(options.library, *search.fault) + ")";
       refuse(message);
     }
     if (search.entry->fault) refuseEntry(options, *search.entry->fault);
@@ -215,15 +221,16 @@ struct Written {
 };
 
 std::string entryName(const PropsOptions& options, const Chosen& chosen) {
-  return options.library + ": entry " + std::to_string(chosen.number) + " (" + ionLabel(*chosen.entry.wf) +
-         ", line " + std::to_string(chosen.entry.headerLine) + ")";
+  return options.library + ": entry " + std::to_string(chosen.number) + " (" +
+         ionLabel(*chosen.entry.wf) + ", line " + std::to_string(chosen.entry.headerLine) + ")";
 }
 
 Written writeEntry(const PropsOptions& options, const Request& request, const Chosen& chosen,
                    const std::vector<int>* core, bool first, WorkPool& pool) {
   const WaveFunction& wf = *chosen.entry.wf;
   const bool json = request.format == Format::kJson;
-  const bool withReport = json || (request.format == Format::kTable && request.content.has(PropsSection::kReport));
+  const bool withReport =
+      json || (request.format == Format::kTable && request.content.has(PropsSection::kReport));
   Written written;
   std::unique_ptr<Evaluation> evaluation;
   std::string problem;
@@ -240,8 +247,14 @@ Written writeEntry(const PropsOptions& options, const Request& request, const Ch
   if (core != nullptr) propertyRequest.coreOrbitals = *core;
   const Properties properties = computeProperties(wf, propertyRequest, &pool);
 
-  const PropsEntry entry{chosen.number, chosen.entry.headerLine, chosen.entry.header, chosen.selection, &wf,
-                         evaluation.get(), problem, &properties};
+  const PropsEntry entry{chosen.number,
+                         chosen.entry.headerLine,
+                         chosen.entry.header,
+                         chosen.selection,
+                         &wf,
+                         evaluation.get(),
+                         problem,
+                         &properties};
   const bool basisAndReport = json || request.content.has(PropsSection::kBasis) || withReport;
   for (const std::string& note : nonFiniteValues(entry, request.content, basisAndReport)) {
     written.notes.push_back(json ? note + "; written as null" : note);
@@ -249,9 +262,10 @@ Written writeEntry(const PropsOptions& options, const Request& request, const Ch
   if (json) {
     written.text = propsJsonEntryText(entry, request.content, first);
   } else if (request.format == Format::kCsv) {
-    written.text = options.all ? (first ? propsCsvEveryEntryHeader(entry, request.content) : std::string()) +
-                                     propsCsvEveryEntryRows(entry, request.content)
-                               : propsCsv(entry, request.content);
+    written.text =
+        options.all ? (first ? propsCsvEveryEntryHeader(entry, request.content) : std::string()) +
+                          propsCsvEveryEntryRows(entry, request.content)
+                    : propsCsv(entry, request.content);
   } else {
     written.text = (first ? "" : "\n") + propsTable(entry, request.content);
   }
@@ -284,7 +298,8 @@ class Output {
   std::unique_ptr<AtomicFile> file_;
 };
 
-int writeEntries(const PropsOptions& options, const Request& request, const std::vector<Chosen>& chosen,
+int writeEntries(const PropsOptions& options, const Request& request,
+                 const std::vector<Chosen>& chosen,
                  const std::vector<std::optional<std::vector<int>>>& cores) {
   WorkPool pool(options.jobs > 0 ? options.jobs : defaultJobCount());
   Output output(options.output);
@@ -297,11 +312,13 @@ int writeEntries(const PropsOptions& options, const Request& request, const std:
     std::vector<Written> written(count);
     pool.forEach(count, [&](std::size_t i) {
       const std::size_t at = start + i;
-      written[i] = writeEntry(options, request, chosen[at], cores[at] ? &*cores[at] : nullptr, at == 0, pool);
+      written[i] = writeEntry(options, request, chosen[at], cores[at] ? &*cores[at] : nullptr,
+                              at == 0, pool);
     });
     for (std::size_t i = 0; i < count; ++i) {
       for (const std::string& note : written[i].notes) {
-        std::fprintf(stderr, "stotab props: %s: %s\n", entryName(options, chosen[start + i]).c_str(), note.c_str());
+        std::fprintf(stderr, "stotab props: %s: %s\n",
+                     entryName(options, chosen[start + i]).c_str(), note.c_str());
       }
       output.write(written[i].text);
     }
@@ -315,7 +332,8 @@ int runProps(const PropsOptions& options) {
   try {
     const Request request = readRequest(options);
     std::error_code ignored;
-    if (!options.output.empty() && std::filesystem::equivalent(options.output, options.library, ignored)) {
+    if (!options.output.empty() &&
+        std::filesystem::equivalent(options.output, options.library, ignored)) {
       refuse("-o " + options.output + " is the library itself");
     }
     const std::unique_ptr<TextFile> library = openLibrary(options.library, "props");
@@ -326,7 +344,8 @@ int runProps(const PropsOptions& options) {
       for (std::size_t i = 0; i < chosen.size(); ++i) {
         std::string problem;
         cores[i] = resolveCore(*chosen[i].entry.wf, *request.core, problem);
-        if (!cores[i]) refuse(entryName(options, chosen[i]) + ": --core " + options.core + ": " + problem);
+        if (!cores[i])
+          refuse(entryName(options, chosen[i]) + ": --core " + options.core + ": " + problem);
       }
     }
     return writeEntries(options, request, chosen, cores);
@@ -346,27 +365,36 @@ int runProps(const PropsOptions& options) {
 
 void addPropsCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<PropsOptions>();
-  CLI::App* props =
-      app.add_subcommand("props", "densities, momentum space, form factors of entries: JSON, CSV, tables");
+  CLI::App* props = app.add_subcommand(
+      "props", "densities, momentum space, form factors of entries: JSON, CSV, tables");
   props->add_option("LIBRARY", options->library, "the library file")->required()->type_name("FILE");
   CLI::Option* select =
-      props->add_option("--select", options->select, "the entry a run loads for this stotab.inp: \"nei zz key\"")
+      props
+          ->add_option("--select", options->select,
+                       "the entry a run loads for this stotab.inp: \"nei zz key\"")
           ->type_name("\"NEI ZZ KEY\"");
-  CLI::Option* entry = props->add_option("--entry", options->entry, "the N-th entry, from 1 in file order")
-                           ->type_name("N")
-                           ->check(positiveNumber());
+  CLI::Option* entry =
+      props->add_option("--entry", options->entry, "the N-th entry, from 1 in file order")
+          ->type_name("N")
+          ->check(positiveNumber());
   CLI::Option* all = props->add_flag("--all", options->all, "every entry of the library");
   select->excludes(entry)->excludes(all);
   entry->excludes(all);
-  props->add_option("--what", options->what, "the properties, comma-separated (see below)")->type_name("LIST");
+  props->add_option("--what", options->what, "the properties, comma-separated (see below)")
+      ->type_name("LIST");
   props->add_option("--r-grid", options->rGrid, "the r grid in bohr")->type_name("FROM:TO:N[:log]");
-  props->add_option("--p-grid", options->pGrid, "the p grid in 1/bohr (also q of J)")->type_name("FROM:TO:N[:log]");
-  CLI::Option* s = props->add_option("--s-grid", options->sGrid, "the form factor's s = sin(theta)/lambda in 1/angstrom")
+  props->add_option("--p-grid", options->pGrid, "the p grid in 1/bohr (also q of J)")
+      ->type_name("FROM:TO:N[:log]");
+  CLI::Option* s = props
+                       ->add_option("--s-grid", options->sGrid,
+                                    "the form factor's s = sin(theta)/lambda in 1/angstrom")
                        ->type_name("FROM:TO:N[:log]");
-  CLI::Option* q = props->add_option("--q-grid", options->qGrid, "the form factor's grid in q = 4 pi s, 1/bohr")
-                       ->type_name("FROM:TO:N[:log]");
+  CLI::Option* q =
+      props->add_option("--q-grid", options->qGrid, "the form factor's grid in q = 4 pi s, 1/bohr")
+          ->type_name("FROM:TO:N[:log]");
   s->excludes(q);
-  props->add_option("--core", options->core, "the core orbitals: numbers or labels, or none")->type_name("LIST");
+  props->add_option("--core", options->core, "the core orbitals: numbers or labels, or none")
+      ->type_name("LIST");
   props->add_option("--format", options->format, "json, csv or table")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"json", "csv", "table"}))

@@ -13,7 +13,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    parts.push_back(
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     if (end == std::string_view::npos) return parts;
     start = end + 1;
   }
@@ -90,7 +91,8 @@ std::optional<CoreChoice> parseCore(std::string_view text, std::string& problem)
   return choice;
 }
 
-std::optional<std::vector<int>> resolveCore(const WaveFunction& wf, const CoreChoice& choice, std::string& problem) {
+std::optional<std::vector<int>> resolveCore(const WaveFunction& wf, const CoreChoice& choice,
+                                            std::string& problem) {
   std::vector<int> core;
   const int count = orbitalCount(wf);
   for (const std::string& item : choice.items) {

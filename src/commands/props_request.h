@@ -30,6 +30,7 @@ std::optional<CoreChoice> parseCore(std::string_view text, std::string& problem)
 
 // The 0-based orbitals of `wf` that `choice` names; none, with `problem`
 // saying why, when it names an orbital the entry lacks or one twice.
-std::optional<std::vector<int>> resolveCore(const WaveFunction& wf, const CoreChoice& choice, std::string& problem);
+std::optional<std::vector<int>> resolveCore(const WaveFunction& wf, const CoreChoice& choice,
+                                            std::string& problem);
 
 }  // namespace stotab

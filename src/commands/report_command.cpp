@@ -87,9 +87,9 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
     return entryFault(options,
                       EntryFault{error.number(), chosen.entry.headerLine, 0, error.cause(), true});
   }
-  const EvaluatedEntry evaluated{*chosen.entry.wf, *results,          chosen.selection,
-                                 chosen.entry.nsum, citations,         options.library,
-                                 chosen.number,    chosen.entry.headerLine, chosen.entry.header};
+  const EvaluatedEntry evaluated{
+      *chosen.entry.wf, *results,      chosen.selection,        chosen.entry.nsum,  citations,
+      options.library,  chosen.number, chosen.entry.headerLine, chosen.entry.header};
   std::vector<std::filesystem::path> written;
   try {
     createFolder(options.outDir);

@@ -30,7 +30,8 @@ constexpr const char* kFooter =
     "NAME.htm and text report NAME.out (NAME: symbol, charge, key, e.g. Ar-k2,\n"
     "Fe+2-k1; see the README), each with the bytes a run without arguments writes\n"
     "for the entry's selection, NAME.json, what stotab props writes for the entry\n"
-    "by default, and NAME-density.svg, its radial distribution by shell. Every file is written under a temporary name and\n"
+    "by default, and NAME-density.svg, its radial distribution by shell. Every file is written "
+    "under a temporary name and\n"
     "renamed when complete; files of OUTDIR that the site does not write are left\n"
     "alone. An entry that cannot be loaded or evaluated is named on standard error\n"
     "as LIBRARY:LINE: message and skipped. On a terminal a progress line shows on\n"
@@ -102,7 +103,8 @@ int runSite(const SiteOptions& options) {
 void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<SiteOptions>();
   options->jobs = defaultJobCount();
-  CLI::App* site = app.add_subcommand("site", "the index pages and every entry's page, report, JSON and plot");
+  CLI::App* site =
+      app.add_subcommand("site", "the index pages and every entry's page, report, JSON and plot");
   site->add_option("LIBRARY", options->library, "the library file")
       ->required()
       ->type_name("FILE");

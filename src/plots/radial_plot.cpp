@@ -87,7 +87,9 @@ std::string tickText(double value) { return format("%.6g", value); }
 struct Axes {
   double xMinLog, xMaxLog;  // decades shown
   double yMax, yStep;
-  double x(double r) const { return kLeft + (std::log10(r) - xMinLog) / (xMaxLog - xMinLog) * (kWidth - kLeft - kRight); }
+  double x(double r) const {
+    return kLeft + (std::log10(r) - xMinLog) / (xMaxLog - xMinLog) * (kWidth - kLeft - kRight);
+  }
   double y(double value) const { return kTop + kPlotHeight * (1.0 - value / yMax); }
 };
 
@@ -123,11 +125,13 @@ std::vector<double> yTicks(const Axes& axes) {
 }
 
 // The curve as polylines through its finite points inside the r axis.
-std::string curveSvg(const RadialPlot& plot, const Axes& axes, const PlotCurve& curve, const Style& style,
-                     double width) {
-  std::string attributes = "fill=\"none\" stroke=\"" + std::string(style.colour) + "\" stroke-width=\"" +
-                           coordinate(width) + "\" stroke-linejoin=\"round\"";
-  if (*style.dashes != '\0') attributes += " stroke-dasharray=\"" + std::string(style.dashes) + "\"";
+std::string curveSvg(const RadialPlot& plot, const Axes& axes, const PlotCurve& curve,
+                     const Style& style, double width) {
+  std::string attributes = "fill=\"none\" stroke=\"" + std::string(style.colour) +
+                           "\" stroke-width=\"" + coordinate(width) +
+                           "\" stroke-linejoin=\"round\"";
+  if (*style.dashes != '\0')
+    attributes += " stroke-dasharray=\"" + std::string(style.dashes) + "\"";
   std::string svg;
   std::string points;
   const auto flush = [&] {
@@ -142,21 +146,23 @@ std::string curveSvg(const RadialPlot& plot, const Axes& axes, const PlotCurve& 
       continue;
     }
     if (!points.empty()) points += ' ';
-    points += coordinate(axes.x(plot.r[i])) + "," + coordinate(axes.y(std::clamp(value, 0.0, axes.yMax)));
+    points +=
+        coordinate(axes.x(plot.r[i])) + "," + coordinate(axes.y(std::clamp(value, 0.0, axes.yMax)));
   }
   flush();
   return svg;
 }
 
-std::string text(double x, double y, double size, const std::string& anchor, const std::string& content,
-                 const std::string& extra = "") {
-  return "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" font-size=\"" + coordinate(size) +
-         "\" text-anchor=\"" + anchor + "\"" + extra + ">" + escapeXml(content) + "</text>\n";
+std::string text(double x, double y, double size, const std::string& anchor,
+                 const std::string& content, const std::string& extra = "") {
+  return "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(y) + "\" font-size=\"" +
+         coordinate(size) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" + escapeXml(content) +
+         "</text>\n";
 }
 
 std::string line(double x1, double y1, double x2, double y2, const std::string& extra = "") {
-  return "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" + coordinate(x2) + "\" y2=\"" +
-         coordinate(y2) + "\"" + extra + "/>\n";
+  return "<line x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" +
+         coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\"" + extra + "/>\n";
 }
 
 std::string axesSvg(const Axes& axes) {
@@ -164,7 +170,8 @@ std::string axesSvg(const Axes& axes) {
   const double right = kWidth - kRight;
   std::string svg = "<g stroke=\"#000000\" stroke-width=\"1\">\n";
   svg += "<rect x=\"" + coordinate(kLeft) + "\" y=\"" + coordinate(kTop) + "\" width=\"" +
-         coordinate(right - kLeft) + "\" height=\"" + coordinate(kPlotHeight) + "\" fill=\"none\"/>\n";
+         coordinate(right - kLeft) + "\" height=\"" + coordinate(kPlotHeight) +
+         "\" fill=\"none\"/>\n";
   for (double decade = axes.xMinLog; decade <= axes.xMaxLog; decade += 1.0) {
     const double x = axes.x(std::pow(10.0, decade));
     svg += line(x, bottom, x, bottom - 8.0);
@@ -174,13 +181,17 @@ std::string axesSvg(const Axes& axes) {
       svg += line(xm, bottom, xm, bottom - 4.0);
     }
   }
-  for (const double value : yTicks(axes)) svg += line(kLeft, axes.y(value), kLeft + 8.0, axes.y(value));
+  for (const double value : yTicks(axes))
+    svg += line(kLeft, axes.y(value), kLeft + 8.0, axes.y(value));
   svg += "</g>\n<g fill=\"#000000\" font-family=\"sans-serif\">\n";
   for (double decade = axes.xMinLog; decade <= axes.xMaxLog; decade += 1.0) {
-    svg += text(axes.x(std::pow(10.0, decade)), bottom + 22.0, kTickSize, "middle", tickText(std::pow(10.0, decade)));
+    svg += text(axes.x(std::pow(10.0, decade)), bottom + 22.0, kTickSize, "middle",
+                tickText(std::pow(10.0, decade)));
   }
-  for (const double value : yTicks(axes)) svg += text(kLeft - 6.0, axes.y(value) + 5.0, kTickSize, "end", tickText(value));
-  svg += text((kLeft + right) / 2.0, bottom + 48.0, kLabelSize, "middle", "r (bohr), logarithmic scale");
+  for (const double value : yTicks(axes))
+    svg += text(kLeft - 6.0, axes.y(value) + 5.0, kTickSize, "end", tickText(value));
+  svg += text((kLeft + right) / 2.0, bottom + 48.0, kLabelSize, "middle",
+              "r (bohr), logarithmic scale");
   const double middle = kTop + kPlotHeight / 2.0;
   svg += text(18.0, middle, kLabelSize, "middle", "4\xCF\x80r\xC2\xB2\xCF\x81(r) (1/bohr)",
               " transform=\"rotate(-90 18 " + coordinate(middle) + ")\"");
@@ -195,7 +206,8 @@ std::string legendSvg(const RadialPlot& plot, double top) {
     const Style& style = i == 0 ? kTotalStyle : kShellStyles[(i - 1) % kShellStyles.size()];
     const double x = kLeft + static_cast<double>(i % 2) * column;
     const double y = top + static_cast<double>(i / 2) * kLegendRow;
-    std::string stroke = " stroke=\"" + std::string(style.colour) + "\" stroke-width=\"" + (i == 0 ? "3" : "2.5") + "\"";
+    std::string stroke = " stroke=\"" + std::string(style.colour) + "\" stroke-width=\"" +
+                         (i == 0 ? "3" : "2.5") + "\"";
     if (*style.dashes != '\0') stroke += " stroke-dasharray=\"" + std::string(style.dashes) + "\"";
     svg += line(x, y, x + 40.0, y, stroke);
     svg += text(x + 48.0, y + 5.0, kTickSize, "start", plot.curves[i].label);
@@ -243,19 +255,21 @@ std::string radialPlotSvg(const RadialPlot& plot) {
   const double rows = std::ceil(static_cast<double>(plot.curves.size()) / 2.0);
   const double height = legendTop + rows * kLegendRow;
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + coordinate(kWidth) + " " + coordinate(height) +
-         "\" role=\"img\" aria-labelledby=\"title\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + coordinate(kWidth) + " " +
+         coordinate(height) + "\" role=\"img\" aria-labelledby=\"title\">\n";
   svg += "<title id=\"title\">" + escapeXml(plot.title) + "</title>\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   svg += "<g font-family=\"sans-serif\" fill=\"#000000\">\n" +
-         text(kWidth / 2.0, 26.0, kTitleSize, "middle", plot.title, " font-weight=\"bold\"") + "</g>\n";
+         text(kWidth / 2.0, 26.0, kTitleSize, "middle", plot.title, " font-weight=\"bold\"") +
+         "</g>\n";
   svg += axesSvg(axes);
-  svg += "<defs><clipPath id=\"plot-area\"><rect x=\"" + coordinate(kLeft) + "\" y=\"" + coordinate(kTop) +
-         "\" width=\"" + coordinate(kWidth - kLeft - kRight) + "\" height=\"" + coordinate(kPlotHeight) +
-         "\"/></clipPath></defs>\n<g clip-path=\"url(#plot-area)\">\n";
+  svg += "<defs><clipPath id=\"plot-area\"><rect x=\"" + coordinate(kLeft) + "\" y=\"" +
+         coordinate(kTop) + "\" width=\"" + coordinate(kWidth - kLeft - kRight) + "\" height=\"" +
+         coordinate(kPlotHeight) + "\"/></clipPath></defs>\n<g clip-path=\"url(#plot-area)\">\n";
   // The shells first, the total on top.
   for (std::size_t i = plot.curves.size(); i-- > 0;) {
-    svg += curveSvg(plot, axes, plot.curves[i], i == 0 ? kTotalStyle : kShellStyles[(i - 1) % kShellStyles.size()],
+    svg += curveSvg(plot, axes, plot.curves[i],
+                    i == 0 ? kTotalStyle : kShellStyles[(i - 1) % kShellStyles.size()],
                     i == 0 ? 3.0 : 2.5);
   }
   svg += "</g>\n";

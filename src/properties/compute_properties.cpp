@@ -35,8 +35,8 @@ struct OrbitalScratch {
 };
 
 // Everything of one orbital that is not a transform of its terms.
-void computeOrbital(const WaveFunction& wf, const PropertyRequest& request, int index, const OrbitalBasis& basis,
-                    OrbitalProperties& out, OrbitalScratch& scratch) {
+void computeOrbital(const WaveFunction& wf, const PropertyRequest& request, int index,
+                    const OrbitalBasis& basis, OrbitalProperties& out, OrbitalScratch& scratch) {
   const WfTable& table = wf.tables[index];
   out.nl = table.nl;
   out.l = angularOf(table.nl);
@@ -102,11 +102,13 @@ std::vector<Chunk> chunksOf(std::size_t points) {
 // Copies a group's values on the points of a chunk, orbital by orbital, into
 // each member's own grid.
 void scatter(const Group& group, const std::vector<double>& values, Chunk chunk,
-             std::vector<OrbitalProperties>& orbitals, std::vector<double> OrbitalProperties::*grid) {
+             std::vector<OrbitalProperties>& orbitals,
+             std::vector<double> OrbitalProperties::*grid) {
   const std::size_t n = chunk.end - chunk.begin;
   for (std::size_t o = 0; o < group.members.size(); ++o) {
-    std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(o * n), n,
-                (orbitals[group.members[o]].*grid).begin() + static_cast<std::ptrdiff_t>(chunk.begin));
+    std::copy_n(
+        values.begin() + static_cast<std::ptrdiff_t>(o * n), n,
+        (orbitals[group.members[o]].*grid).begin() + static_cast<std::ptrdiff_t>(chunk.begin));
   }
 }
 
@@ -133,24 +135,28 @@ void radialOnGrid(const Group& group, const std::vector<double>& grid, Chunk chu
   std::vector<properties::RadialOutput> out;
   for (int member : group.members) {
     OrbitalProperties& orbital = orbitals[member];
-    out.push_back({part(orbital.radial), part(orbital.radialDerivative), part(orbital.radialSecondDerivative),
-                   part(scratch[member].RdROverR), part(scratch[member].ROverRSquared)});
+    out.push_back({part(orbital.radial), part(orbital.radialDerivative),
+                   part(orbital.radialSecondDerivative), part(scratch[member].RdROverR),
+                   part(scratch[member].ROverRSquared)});
   }
   properties::radialValues(group.bases, std::span(grid).subspan(chunk.begin, n), out);
 }
 
 // The integrals of chi_i^2 over p: the odd and negative <p^k> and the Compton profiles.
-void momentumIntegrals(const Group& group, const PropertyRequest& request, std::vector<OrbitalProperties>& orbitals) {
+void momentumIntegrals(const Group& group, const PropertyRequest& request,
+                       std::vector<OrbitalProperties>& orbitals) {
   const properties::MomentumIntegrals integrals(*group.bases.front(), *group.chi);
   if (request.expectations) {
     for (int k : {-2, -1, 1, 3}) {
       const std::vector<double> values = integrals.expectation(k);
-      for (std::size_t o = 0; o < values.size(); ++o) orbitals[group.members[o]].meanPPower[k - kMinPPower] = values[o];
+      for (std::size_t o = 0; o < values.size(); ++o)
+        orbitals[group.members[o]].meanPPower[k - kMinPPower] = values[o];
     }
   }
   if (request.compton) {
     std::vector<std::vector<double>> profiles = integrals.compton(request.pGrid);
-    for (std::size_t o = 0; o < profiles.size(); ++o) orbitals[group.members[o]].compton = std::move(profiles[o]);
+    for (std::size_t o = 0; o < profiles.size(); ++o)
+      orbitals[group.members[o]].compton = std::move(profiles[o]);
   }
 }
 
@@ -207,8 +213,9 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
   auto& orbitals = result.orbitals;
   for (int i = 0; i < count; ++i) {
     if (request.density) {
-      for (auto* grid : {&orbitals[i].radial, &orbitals[i].radialDerivative, &orbitals[i].radialSecondDerivative,
-                         &scratch[i].RdROverR, &scratch[i].ROverRSquared}) {
+      for (auto* grid :
+           {&orbitals[i].radial, &orbitals[i].radialDerivative, &orbitals[i].radialSecondDerivative,
+            &scratch[i].RdROverR, &scratch[i].ROverRSquared}) {
         grid->resize(request.rGrid.size());
       }
     }
@@ -225,7 +232,8 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
     }
     if (request.formFactor) {
       group.formFactor.emplace(group.bases);
-      for (Chunk chunk : chunksOf(q.size())) tasks.push_back([&, chunk] { formFactorOnGrid(group, q, chunk, orbitals); });
+      for (Chunk chunk : chunksOf(q.size()))
+        tasks.push_back([&, chunk] { formFactorOnGrid(group, q, chunk, orbitals); });
     }
     if (request.momentum) {
       for (Chunk chunk : chunksOf(request.pGrid.size())) {
@@ -234,7 +242,8 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
     }
     if (request.density) {
       for (Chunk chunk : chunksOf(request.rGrid.size())) {
-        tasks.push_back([&, chunk] { radialOnGrid(group, request.rGrid, chunk, orbitals, scratch); });
+        tasks.push_back(
+            [&, chunk] { radialOnGrid(group, request.rGrid, chunk, orbitals, scratch); });
       }
     }
   }

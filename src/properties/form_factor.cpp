@@ -9,7 +9,8 @@
 
 namespace stotab::properties {
 
-FormFactorOrbitals::FormFactorOrbitals(std::span<const OrbitalBasis* const> bases) : count_(bases.size()) {
+FormFactorOrbitals::FormFactorOrbitals(std::span<const OrbitalBasis* const> bases)
+    : count_(bases.size()) {
   const OrbitalBasis& shared = *bases.front();
   defined_ = !shared.broken && !shared.singular && shared.maxN <= kMaxTransformN;
   if (!defined_) return;
@@ -24,7 +25,8 @@ FormFactorOrbitals::FormFactorOrbitals(std::span<const OrbitalBasis* const> base
         const Term& tb = basis->terms[b];
         Factor factor;
         factor.sign = ta.sign * tb.sign;
-        factor.logAbsFactor = std::log(twice) + ta.logAbsCn + tb.logAbsCn + std::lgamma(static_cast<double>(M));
+        factor.logAbsFactor =
+            std::log(twice) + ta.logAbsCn + tb.logAbsCn + std::lgamma(static_cast<double>(M));
         if (ta.direct && tb.direct && M - 1 <= kMaxFiniteFactorial) {
           factor.factor = twice * (ta.cn * tb.cn) * factorialOf(static_cast<std::int32_t>(M - 1));
           factor.direct = std::isfinite(factor.factor);
@@ -41,14 +43,15 @@ using Pair = FormFactorOrbitals::Pair;
 using Factor = FormFactorOrbitals::Factor;
 
 // The sums of FormFactorOrbitals::evaluate for `count` orbitals.
-STOTAB_GRID_CLONES void formFactorsOver(std::span<const Pair> pairs, std::span<const Factor> factors,
-                                        std::size_t count, std::span<const double> points, std::span<double> out) {
+STOTAB_GRID_CLONES void formFactorsOver(std::span<const Pair> pairs,
+                                        std::span<const Factor> factors, std::size_t count,
+                                        std::span<const double> points, std::span<double> out) {
   const std::size_t n = points.size();
   std::fill(out.begin(), out.end(), 0.0);
   std::vector<double> buffer(7 * n);
   const auto array = [&](int k) { return std::span<double>(buffer.data() + k * n, n); };
-  const std::span<double> q = array(0), S = array(1), x = array(2), chebyshev = array(3), power = array(4),
-                          scratch = array(5), values = array(6);
+  const std::span<double> q = array(0), S = array(1), x = array(2), chebyshev = array(3),
+                          power = array(4), scratch = array(5), values = array(6);
   std::vector<unsigned char> usable(n);
   for (std::size_t i = 0; i < n; ++i) q[i] = std::fabs(points[i]);
 
@@ -66,7 +69,8 @@ STOTAB_GRID_CLONES void formFactorsOver(std::span<const Pair> pairs, std::span<c
     for (std::size_t o = 0; o < count; ++o, ++factor) {
       double* sums = out.data() + o * n;
       const double f = std::fabs(factor->factor);
-      if (factor->direct && powers.finiteNormal && surelyNormal(f * powers.smallest, f * powers.largest)) {
+      if (factor->direct && powers.finiteNormal &&
+          surelyNormal(f * powers.smallest, f * powers.largest)) {
         // Every plain product is in range: no point needs the logarithms.
         for (std::size_t i = 0; i < n; ++i) sums[i] += factor->factor * power[i] * chebyshev[i];
         continue;
@@ -76,12 +80,14 @@ STOTAB_GRID_CLONES void formFactorsOver(std::span<const Pair> pairs, std::span<c
       unsigned inRange = factor->direct ? 1u : 0u;
       for (std::size_t i = 0; i < n; ++i) {
         values[i] = factor->factor * power[i];
-        inRange &= static_cast<unsigned>(usable[i]) & static_cast<unsigned>(finiteNormal(values[i]));
+        inRange &=
+            static_cast<unsigned>(usable[i]) & static_cast<unsigned>(finiteNormal(values[i]));
       }
       if (inRange == 0u) {
         for (std::size_t i = 0; i < n; ++i) {
           if (factor->direct && usable[i] && finiteNormal(values[i])) continue;
-          values[i] = factor->sign * std::exp(factor->logAbsFactor - static_cast<double>(pair.M + 1) * std::log(S[i]));
+          values[i] = factor->sign * std::exp(factor->logAbsFactor -
+                                              static_cast<double>(pair.M + 1) * std::log(S[i]));
         }
       }
       for (std::size_t i = 0; i < n; ++i) sums[i] += values[i] * chebyshev[i];

@@ -29,7 +29,8 @@ namespace stotab::properties {
 
 // out[i] = x[i]^e by the numerics' binary powering (powInt), for x[i] != 0
 // or e >= 0; `base` is scratch of the same length.
-inline void powIntOver(std::span<const double> x, std::int32_t e, std::span<double> out, std::span<double> base) {
+inline void powIntOver(std::span<const double> x, std::int32_t e, std::span<double> out,
+                       std::span<double> base) {
   const std::size_t n = x.size();
   if (e == 0) {
     for (std::size_t i = 0; i < n; ++i) out[i] = 1.0;
@@ -66,8 +67,8 @@ inline void radiusOver(double a, std::span<const double> x, std::span<double> ou
 
 // out[i] = C^(lambda)_m(x[i]) by the three-term recurrence (stable for
 // |x| <= 1); `previous` is scratch of the same length.
-inline void gegenbauerOver(std::int64_t m, double lambda, std::span<const double> x, std::span<double> out,
-                           std::span<double> previous) {
+inline void gegenbauerOver(std::int64_t m, double lambda, std::span<const double> x,
+                           std::span<double> out, std::span<double> previous) {
   const std::size_t n = x.size();
   if (m == 0) {
     for (std::size_t i = 0; i < n; ++i) out[i] = 1.0;
@@ -91,7 +92,9 @@ inline void gegenbauerOver(std::int64_t m, double lambda, std::span<const double
   for (std::int64_t k = 2; k <= m; ++k) {
     const double kd = static_cast<double>(k);
     for (std::size_t i = 0; i < n; ++i) {
-      const double next = (2.0 * x[i] * (kd + lambda - 1.0) * out[i] - (kd + 2.0 * lambda - 2.0) * previous[i]) * (1.0 / kd);
+      const double next =
+          (2.0 * x[i] * (kd + lambda - 1.0) * out[i] - (kd + 2.0 * lambda - 2.0) * previous[i]) *
+          (1.0 / kd);
       previous[i] = out[i];
       out[i] = next;
     }

@@ -59,16 +59,17 @@ using TransformTerm = MomentumOrbitals::TransformTerm;
 using Factor = MomentumOrbitals::Factor;
 
 // The sums of MomentumOrbitals::evaluate for `count` orbitals of angular momentum l.
-STOTAB_GRID_CLONES void momentumOver(std::span<const TransformTerm> terms, std::span<const Factor> factors,
-                                     std::size_t count, std::int64_t l_, std::span<const double> points,
+STOTAB_GRID_CLONES void momentumOver(std::span<const TransformTerm> terms,
+                                     std::span<const Factor> factors, std::size_t count,
+                                     std::int64_t l_, std::span<const double> points,
                                      std::span<double> out) {
   const std::size_t n = points.size();
   std::fill(out.begin(), out.end(), 0.0);
   const auto l = static_cast<std::int32_t>(l_);
   std::vector<double> buffer(9 * n);
   const auto array = [&](int k) { return std::span<double>(buffer.data() + k * n, n); };
-  const std::span<double> p = array(0), s = array(1), inverse = array(2), u = array(3), v = array(4),
-                          polynomial = array(5), vl = array(6), power = array(7),
+  const std::span<double> p = array(0), s = array(1), inverse = array(2), u = array(3),
+                          v = array(4), polynomial = array(5), vl = array(6), power = array(7),
                           values = array(8);
   std::vector<double> scratch(n);
   std::vector<unsigned char> usable(n);
@@ -85,16 +86,19 @@ STOTAB_GRID_CLONES void momentumOver(std::span<const TransformTerm> terms, std::
     gegenbauerOver(t.n - l_, static_cast<double>(l_) + 1.0, u, polynomial, scratch);
     powIntOver(v, l, vl, scratch);
     powIntOver(inverse, static_cast<std::int32_t>(t.n + 2), power, scratch);  // s^-(n+2)
-    for (std::size_t i = 0; i < n; ++i) usable[i] = finiteNormal(power[i]) && (l == 0 || finiteNormal(vl[i]));
+    for (std::size_t i = 0; i < n; ++i)
+      usable[i] = finiteNormal(power[i]) && (l == 0 || finiteNormal(vl[i]));
     const Magnitudes powers = magnitudesOf(power);
     const Magnitudes vls = magnitudesOf(vl);
     for (std::size_t o = 0; o < count; ++o, ++factor) {
       double* sums = out.data() + o * n;
       const double f = std::fabs(factor->factor);
-      if (factor->direct && powers.finiteNormal && vls.finiteNormal && surelyNormal(f * vls.smallest, f * vls.largest) &&
+      if (factor->direct && powers.finiteNormal && vls.finiteNormal &&
+          surelyNormal(f * vls.smallest, f * vls.largest) &&
           surelyNormal(f * vls.smallest * powers.smallest, f * vls.largest * powers.largest)) {
         // Every plain product is in range: no point needs the logarithms.
-        for (std::size_t i = 0; i < n; ++i) sums[i] += factor->factor * vl[i] * power[i] * polynomial[i];
+        for (std::size_t i = 0; i < n; ++i)
+          sums[i] += factor->factor * vl[i] * power[i] * polynomial[i];
         continue;
       }
       // The plain products first; the points where one leaves the doubles'
@@ -102,14 +106,16 @@ STOTAB_GRID_CLONES void momentumOver(std::span<const TransformTerm> terms, std::
       unsigned inRange = factor->direct ? 1u : 0u;
       for (std::size_t i = 0; i < n; ++i) {
         values[i] = factor->factor * vl[i] * power[i];
-        inRange &= static_cast<unsigned>(usable[i]) & static_cast<unsigned>(finiteNormal(values[i]));
+        inRange &=
+            static_cast<unsigned>(usable[i]) & static_cast<unsigned>(finiteNormal(values[i]));
       }
       if (inRange == 0u) {
         for (std::size_t i = 0; i < n; ++i) {
           if (factor->direct && usable[i] && finiteNormal(values[i])) continue;
           // (p/s)^l: l log(p/s) is -infinity at p = 0, which gives 0 for l > 0.
           const double logV = l == 0 ? 0.0 : l * std::log(v[i]);
-          values[i] = factor->sign * std::exp(factor->logAbsFactor + logV - static_cast<double>(t.n + 2) * std::log(s[i]));
+          values[i] = factor->sign * std::exp(factor->logAbsFactor + logV -
+                                              static_cast<double>(t.n + 2) * std::log(s[i]));
         }
       }
       for (std::size_t i = 0; i < n; ++i) sums[i] += values[i] * polynomial[i];
@@ -175,7 +181,8 @@ MomentumIntegrals::Range MomentumIntegrals::addTail(Nodes& nodes, double from) c
   return range;
 }
 
-void MomentumIntegrals::integrate(const Nodes& nodes, Range range, int k, std::span<double> sums) const {
+void MomentumIntegrals::integrate(const Nodes& nodes, Range range, int k,
+                                  std::span<double> sums) const {
   const std::size_t stride = nodes.p.size();
   std::vector<double> weighted(range.end - range.begin);
   for (std::size_t i = range.begin; i < range.end; ++i) {
@@ -243,8 +250,9 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
       steps.push_back({Step::kTail, i, addTail(extra, q)});
     }
   }
-  std::stable_sort(inside.begin(), inside.end(),
-                   [&](std::size_t a, std::size_t b) { return std::fabs(qs[a]) > std::fabs(qs[b]); });
+  std::stable_sort(inside.begin(), inside.end(), [&](std::size_t a, std::size_t b) {
+    return std::fabs(qs[a]) > std::fabs(qs[b]);
+  });
   double x = p1;
   std::size_t panel = breaks_.size() - 2;
   const auto add = [&](double from, double to, std::size_t in) {

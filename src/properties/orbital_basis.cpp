@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "numerics/factorial_power.h"
@@ -63,7 +63,8 @@ OrbitalBasis prepareOrbital(const WfTable& table) {
 
 bool orbitalsShareTerms(const OrbitalBasis& a, const OrbitalBasis& b) {
   const auto sameTerm = [](const Term& x, const Term& y) {
-    return x.n == y.n && std::bit_cast<std::uint64_t>(x.alpha) == std::bit_cast<std::uint64_t>(y.alpha);
+    return x.n == y.n &&
+           std::bit_cast<std::uint64_t>(x.alpha) == std::bit_cast<std::uint64_t>(y.alpha);
   };
   return a.l == b.l && a.broken == b.broken &&
          std::equal(a.terms.begin(), a.terms.end(), b.terms.begin(), b.terms.end(), sameTerm);

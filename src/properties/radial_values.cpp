@@ -53,8 +53,9 @@ namespace {
 
 // The sums of radialValues at the points x away from the nucleus (logX their
 // logarithms), per orbital R, R', R'', R / r and R' / r, each n long.
-STOTAB_GRID_CLONES void radialValuesAway(std::span<const OrbitalBasis* const> bases, std::span<const double> x,
-                                         std::span<const double> logX, std::span<double> sums) {
+STOTAB_GRID_CLONES void radialValuesAway(std::span<const OrbitalBasis* const> bases,
+                                         std::span<const double> x, std::span<const double> logX,
+                                         std::span<double> sums) {
   const std::size_t count = bases.size();
   const std::size_t n = x.size();
   std::vector<double> buffer(3 * n);
@@ -84,8 +85,8 @@ STOTAB_GRID_CLONES void radialValuesAway(std::span<const OrbitalBasis* const> ba
         double zero = t.cn * power[j] * e[j];
         double minus1 = zero / x[j];
         double minus2 = minus1 / x[j];
-        if (!(t.direct && e[j] >= DBL_MIN && finiteNormal(power[j]) && finiteNormal(zero) && finiteNormal(minus1) &&
-              finiteNormal(minus2))) {
+        if (!(t.direct && e[j] >= DBL_MIN && finiteNormal(power[j]) && finiteNormal(zero) &&
+              finiteNormal(minus1) && finiteNormal(minus2))) {
           const double L = t.logAbsCn + static_cast<double>(t.n - 1) * logX[j] - t.alpha * x[j];
           minus2 = t.sign * std::exp(L - 2.0 * logX[j]);
           minus1 = t.sign * std::exp(L - logX[j]);

@@ -7,7 +7,8 @@ namespace stotab {
 std::string alignedTable(std::span<const Align> aligns, const std::vector<TableRow>& rows) {
   std::vector<std::size_t> widths(aligns.size(), 0);
   for (const TableRow& row : rows) {
-    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
+      widths[c] = std::max(widths[c], row[c].size());
   }
   std::string text;
   for (const TableRow& row : rows) {

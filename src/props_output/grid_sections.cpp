@@ -28,7 +28,9 @@ std::vector<GridSection> gridSections(const Properties& properties, const PropsC
   std::vector<GridSection> sections;
   const DensityProfile& d = properties.density;
   if (content.has(PropsSection::kDensity)) {
-    sections.push_back({PropsSection::kDensity, "r", properties.r,
+    sections.push_back({PropsSection::kDensity,
+                        "r",
+                        properties.r,
                         {{"rho", -1, d.density},
                          {"rho_prime", -1, d.densityDerivative},
                          {"rho_second", -1, d.densitySecondDerivative},
@@ -39,28 +41,31 @@ std::vector<GridSection> gridSections(const Properties& properties, const PropsC
                          {"rho_valence", -1, d.valenceDensity}}});
   }
   if (content.has(PropsSection::kOrbitals)) {
-    GridSection& section = sections.emplace_back(GridSection{PropsSection::kOrbitals, "r", properties.r, {}});
+    GridSection& section =
+        sections.emplace_back(GridSection{PropsSection::kOrbitals, "r", properties.r, {}});
     addPerOrbital(section, properties, "R", &OrbitalProperties::radial);
     addPerOrbital(section, properties, "dR", &OrbitalProperties::radialDerivative);
     addPerOrbital(section, properties, "d2R", &OrbitalProperties::radialSecondDerivative);
   }
   if (content.has(PropsSection::kMomentum)) {
-    GridSection& section = sections.emplace_back(
-        GridSection{PropsSection::kMomentum, "p", properties.p, {{"n", -1, properties.momentum.density}}});
+    GridSection& section = sections.emplace_back(GridSection{
+        PropsSection::kMomentum, "p", properties.p, {{"n", -1, properties.momentum.density}}});
     addPerOrbital(section, properties, "chi", &OrbitalProperties::momentum);
   }
   if (content.has(PropsSection::kCompton)) {
-    GridSection& section = sections.emplace_back(
-        GridSection{PropsSection::kCompton, "p", properties.p, {{"J", -1, properties.momentum.compton}}});
+    GridSection& section = sections.emplace_back(GridSection{
+        PropsSection::kCompton, "p", properties.p, {{"J", -1, properties.momentum.compton}}});
     addPerOrbital(section, properties, "J", &OrbitalProperties::compton);
   }
   if (content.has(PropsSection::kFormFactor)) {
     const FormFactorProfile& f = properties.formFactor;
     const std::string_view variable =
         properties.scatteringVariable == ScatteringVariable::kMomentumTransfer ? "q" : "s";
-    GridSection& section = sections.emplace_back(GridSection{
-        PropsSection::kFormFactor, variable, properties.s,
-        {{"f0", -1, f.total}, {"f0_core", -1, f.core}, {"f0_valence", -1, f.valence}}});
+    GridSection& section = sections.emplace_back(
+        GridSection{PropsSection::kFormFactor,
+                    variable,
+                    properties.s,
+                    {{"f0", -1, f.total}, {"f0_core", -1, f.core}, {"f0_valence", -1, f.valence}}});
     addPerOrbital(section, properties, "f", &OrbitalProperties::formFactor);
   }
   return sections;

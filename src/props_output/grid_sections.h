@@ -5,9 +5,8 @@
 // orbital of each per-orbital quantity.
 //
 //   section     grid   columns
-//   density     r      rho rho_prime rho_second laplacian tau radial_distribution rho_core rho_valence
-//   orbitals    r      R dR d2R (per orbital)
-//   momentum    p      n, chi (per orbital)
+//   density     r      rho rho_prime rho_second laplacian tau radial_distribution rho_core
+//   rho_valence orbitals    r      R dR d2R (per orbital) momentum    p      n, chi (per orbital)
 //   compton     p      J, J (per orbital), at q = p
 //   formfactor  s / q  f0 f0_core f0_valence, f (per orbital)
 
@@ -33,7 +32,7 @@ struct GridColumn {
 };
 
 struct GridSection {
-  PropsSection section;  // on the grid gridOf(section)
+  PropsSection section;       // on the grid gridOf(section)
   std::string_view variable;  // "r", "p", "s" (1/angstrom) or "q" (1/bohr)
   std::span<const double> points;
   std::vector<GridColumn> columns;

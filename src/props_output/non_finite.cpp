@@ -20,8 +20,9 @@ class Notes {
 
   void grid(const std::string& name, std::string_view variable, std::span<const double> points,
             std::span<const double> values) {
-    for (const double kind : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity()}) {
+    for (const double kind :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
       std::size_t count = 0, first = 0;
       for (std::size_t i = 0; i < values.size(); ++i) {
         const bool same = std::isnan(kind) ? std::isnan(values[i]) : values[i] == kind;
@@ -29,8 +30,8 @@ class Notes {
       }
       if (count == 0) continue;
       notes_.push_back(name + " is " + numberText(kind) + " at " + std::to_string(count) + " of " +
-                       std::to_string(values.size()) + " points (the first at " + std::string(variable) +
-                       " = " + numberText(points[first]) + ")");
+                       std::to_string(values.size()) + " points (the first at " +
+                       std::string(variable) + " = " + numberText(points[first]) + ")");
     }
   }
 
@@ -79,15 +80,19 @@ std::vector<std::string> nonFiniteValues(const PropsEntry& entry, const PropsCon
       notes.scalar("potential energy", e.potentialEnergy);
       notes.scalar("virial ratio", e.virialRatio);
       forEachEqualLPair(wf, [&](int k, int i) {
-        notes.scalar("overlap of " + orbitalColumnLabel(wf, k) + " and " + orbitalColumnLabel(wf, i),
-                     results.overlap[k][i]);
+        notes.scalar(
+            "overlap of " + orbitalColumnLabel(wf, k) + " and " + orbitalColumnLabel(wf, i),
+            results.overlap[k][i]);
       });
     }
   }
   if (content.has(PropsSection::kMoments)) {
-    const auto moments = [&](const std::string& suffix, const RExpectations& r, const PExpectations& p, double rho0) {
-      for (int k = kMinRPower; k <= kMaxRPower; ++k) notes.scalar("<r^" + std::to_string(k) + ">" + suffix, meanRPower(r, k));
-      for (int k = kMinPPower; k <= kMaxPPower; ++k) notes.scalar("<p^" + std::to_string(k) + ">" + suffix, meanPPower(p, k));
+    const auto moments = [&](const std::string& suffix, const RExpectations& r,
+                             const PExpectations& p, double rho0) {
+      for (int k = kMinRPower; k <= kMaxRPower; ++k)
+        notes.scalar("<r^" + std::to_string(k) + ">" + suffix, meanRPower(r, k));
+      for (int k = kMinPPower; k <= kMaxPPower; ++k)
+        notes.scalar("<p^" + std::to_string(k) + ">" + suffix, meanPPower(p, k));
       notes.scalar("rho(0)" + suffix, rho0);
     };
     for (std::size_t i = 0; i < properties.orbitals.size(); ++i) {

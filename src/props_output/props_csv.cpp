@@ -58,19 +58,22 @@ std::optional<std::string> propsCsvProblem(const PropsContent& content, bool eve
     const auto section = static_cast<PropsSection>(i);
     if (!content.has(section)) continue;
     const std::optional<GridKind> grid = gridOf(section);
-    if (!grid) return std::string(kPropsSectionNames[i]) + " is not on a grid: use --format json or table";
+    if (!grid)
+      return std::string(kPropsSectionNames[i]) + " is not on a grid: use --format json or table";
     grids.insert(*grid);
   }
   if (grids.size() > 1) {
-    return std::string("a CSV holds one grid: density and orbitals (r), momentum and compton (p), "
-                       "or formfactor (s or q)");
+    return std::string(
+        "a CSV holds one grid: density and orbitals (r), momentum and compton (p), "
+        "or formfactor (s or q)");
   }
   if (grids.empty()) return std::string("nothing on a grid to write");
   if (everyEntry) {
     PropsContent totals = content;
     totals.sections[static_cast<std::size_t>(PropsSection::kOrbitals)] = false;
     if (totals.sections == PropsContent{}.sections) {
-      return std::string("orbitals has per-orbital columns only: a CSV of every entry holds the totals");
+      return std::string(
+          "orbitals has per-orbital columns only: a CSV of every entry holds the totals");
     }
   }
   return std::nullopt;
@@ -86,8 +89,9 @@ std::string propsCsvEveryEntryHeader(const PropsEntry& first, const PropsContent
 }
 
 std::string propsCsvEveryEntryRows(const PropsEntry& entry, const PropsContent& content) {
-  const std::string lead = std::to_string(entry.number) + "," + std::to_string(entry.header.nei) + "," +
-                           realText(entry.header.zz) + "," + std::to_string(entry.header.key) + ",";
+  const std::string lead = std::to_string(entry.number) + "," + std::to_string(entry.header.nei) +
+                           "," + realText(entry.header.zz) + "," +
+                           std::to_string(entry.header.key) + ",";
   return rows(csvTable(entry, content, true), lead);
 }
 

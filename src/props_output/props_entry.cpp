@@ -34,7 +34,8 @@ PropertyRequest propertyRequestFor(const PropsContent& content) {
 std::string orbitalColumnLabel(const WaveFunction& wf, int orbital) {
   const std::string label = orbitalLabel(wf.tables[orbital].nl);
   for (int earlier = 0; earlier < orbital; ++earlier) {
-    if (orbitalLabel(wf.tables[earlier].nl) == label) return label + "_" + std::to_string(orbital + 1);
+    if (orbitalLabel(wf.tables[earlier].nl) == label)
+      return label + "_" + std::to_string(orbital + 1);
   }
   return label;
 }

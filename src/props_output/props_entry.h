@@ -27,7 +27,16 @@
 
 namespace stotab {
 
-enum class PropsSection { kMoments, kDensity, kOrbitals, kMomentum, kCompton, kFormFactor, kBasis, kReport };
+enum class PropsSection {
+  kMoments,
+  kDensity,
+  kOrbitals,
+  kMomentum,
+  kCompton,
+  kFormFactor,
+  kBasis,
+  kReport
+};
 
 inline constexpr std::array<std::string_view, 8> kPropsSectionNames = {
     "moments", "density", "orbitals", "momentum", "compton", "formfactor", "basis", "report"};

@@ -29,7 +29,8 @@ Json basisJson(const WaveFunction& wf, const Properties& properties) {
     Json terms = Json::array();
     for (int t = 0; t < termCount(table); ++t) {
       const StoTerm& term = table.terms[t];
-      terms.push_back({{"nl", term.nl}, {"n", principalOf(term.nl)}, {"C", term.C}, {"alpha", term.alpha}});
+      terms.push_back(
+          {{"nl", term.nl}, {"n", principalOf(term.nl)}, {"C", term.C}, {"alpha", term.alpha}});
     }
     orbitals.push_back({{"label", orbitalLabel(table.nl)},
                         {"nl", table.nl},
@@ -60,12 +61,9 @@ Json reportJson(const WaveFunction& wf, const Evaluation& results) {
     overlaps.push_back({{"orbitals", {k + 1, i + 1}}, {"value", results.overlap[k][i]}});
   });
   const EnergySummary& e = results.energy;
-  return {{"orbitals", std::move(orbitals)},
-          {"total_energy", e.totalEnergy},
-          {"kinetic_energy", e.kineticEnergy},
-          {"potential_energy", e.potentialEnergy},
-          {"virial_ratio", e.virialRatio},
-          {"overlaps", std::move(overlaps)}};
+  return {{"orbitals", std::move(orbitals)},   {"total_energy", e.totalEnergy},
+          {"kinetic_energy", e.kineticEnergy}, {"potential_energy", e.potentialEnergy},
+          {"virial_ratio", e.virialRatio},     {"overlaps", std::move(overlaps)}};
 }
 
 Json momentsJson(const Properties& properties) {
@@ -169,7 +167,8 @@ nlohmann::ordered_json propsEntryJson(const PropsEntry& entry, const PropsConten
                     {"Ltot", entry.header.Ltot},
                     {"zz", entry.header.zz},
                     {"key", entry.header.key}};
-  json["selection"] = {{"nei", entry.selection.nei}, {"zz", entry.selection.zz}, {"key", entry.selection.key}};
+  json["selection"] = {
+      {"nei", entry.selection.nei}, {"zz", entry.selection.zz}, {"key", entry.selection.key}};
   json["Z"] = wf.Z;
   json["ion"] = ionLabel(wf);
   json["configuration"] = configurationText(wf);
@@ -184,7 +183,8 @@ nlohmann::ordered_json propsEntryJson(const PropsEntry& entry, const PropsConten
   Json sections = Json::object();
   if (content.has(PropsSection::kMoments)) sections["moments"] = momentsJson(properties);
   for (const GridSection& section : gridSections(properties, content)) {
-    sections[std::string(kPropsSectionNames[static_cast<std::size_t>(section.section)])] = gridJson(section);
+    sections[std::string(kPropsSectionNames[static_cast<std::size_t>(section.section)])] =
+        gridJson(section);
   }
   json["properties"] = std::move(sections);
   return json;
@@ -200,8 +200,8 @@ std::string propsJsonStart(std::string_view library) {
   const Json version = kPropsSchemaVersion;
   // The file's name only: a site published from a build folder shows none of its paths.
   const Json name = std::filesystem::path(library).filename().string();
-  return "{\n  \"schema_version\": " + version.dump() + ",\n  \"library\": " +
-         name.dump(-1, ' ', false, kReplace) + ",\n  \"entries\": [";
+  return "{\n  \"schema_version\": " + version.dump() +
+         ",\n  \"library\": " + name.dump(-1, ' ', false, kReplace) + ",\n  \"entries\": [";
 }
 
 std::string propsJsonEntryText(const PropsEntry& entry, const PropsContent& content, bool first) {
@@ -212,7 +212,8 @@ std::string propsJsonEntryText(const PropsEntry& entry, const PropsContent& cont
 
 std::string propsJsonEnd(bool anyEntries) { return anyEntries ? "\n  ]\n}\n" : "]\n}\n"; }
 
-std::string propsJsonDocument(std::string_view library, const PropsEntry& entry, const PropsContent& content) {
+std::string propsJsonDocument(std::string_view library, const PropsEntry& entry,
+                              const PropsContent& content) {
   return propsJsonStart(library) + propsJsonEntryText(entry, content, true) + propsJsonEnd(true);
 }
 

@@ -37,6 +37,7 @@ std::string propsJsonEntryText(const PropsEntry& entry, const PropsContent& cont
 std::string propsJsonEnd(bool anyEntries);
 
 // The whole document of one entry.
-std::string propsJsonDocument(std::string_view library, const PropsEntry& entry, const PropsContent& content);
+std::string propsJsonDocument(std::string_view library, const PropsEntry& entry,
+                              const PropsContent& content);
 
 }  // namespace stotab

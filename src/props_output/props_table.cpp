@@ -24,25 +24,28 @@ std::string section(std::string_view title, const std::string& table) {
 
 std::string titleLine(const PropsEntry& entry) {
   const WaveFunction& wf = *entry.wf;
-  std::string line = "entry " + std::to_string(entry.number) + " (line " + std::to_string(entry.line) + "): " +
-                     ionLabel(wf) + "  nei " + std::to_string(entry.header.nei) + "  zz " +
-                     realText(entry.header.zz);
+  std::string line = "entry " + std::to_string(entry.number) + " (line " +
+                     std::to_string(entry.line) + "): " + ionLabel(wf) + "  nei " +
+                     std::to_string(entry.header.nei) + "  zz " + realText(entry.header.zz);
   line += "  key " + std::to_string(entry.header.key) + "  " + configurationText(wf) + "\n";
   return line;
 }
 
 std::string basisTable(const PropsEntry& entry) {
   const WaveFunction& wf = *entry.wf;
-  std::vector<TableRow> rows = {{"orbital", "occupation", "energy", "core", "term", "nl", "C", "alpha"}};
+  std::vector<TableRow> rows = {
+      {"orbital", "occupation", "energy", "core", "term", "nl", "C", "alpha"}};
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const WfTable& table = wf.tables[i];
-    TableRow head = {orbitalColumnLabel(wf, i), std::to_string(table.occupation), numberText(table.energy),
+    TableRow head = {orbitalColumnLabel(wf, i), std::to_string(table.occupation),
+                     numberText(table.energy),
                      entry.properties->orbitals[i].core ? "core" : "valence"};
     if (termCount(table) == 0) rows.push_back(head);
     for (int t = 0; t < termCount(table); ++t) {
       TableRow row = t == 0 ? head : TableRow{"", "", "", ""};
       const StoTerm& term = table.terms[t];
-      row.insert(row.end(), {std::to_string(t + 1), std::to_string(term.nl), numberText(term.C), numberText(term.alpha)});
+      row.insert(row.end(), {std::to_string(t + 1), std::to_string(term.nl), numberText(term.C),
+                             numberText(term.alpha)});
       rows.push_back(std::move(row));
     }
   }
@@ -55,11 +58,13 @@ std::string reportTable(const PropsEntry& entry) {
   if (entry.evaluation == nullptr) return "the evaluation stops: " + entry.evaluationProblem + "\n";
   const WaveFunction& wf = *entry.wf;
   const Evaluation& results = *entry.evaluation;
-  std::vector<TableRow> rows = {{"orbital", "norm", "<r^-2>", "<r^-1>", "<r>", "<r^2>", "kinetic", "nuclear"}};
+  std::vector<TableRow> rows = {
+      {"orbital", "norm", "<r^-2>", "<r^-1>", "<r>", "<r^2>", "kinetic", "nuclear"}};
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const RadialMoments& m = results.moments[i];
-    rows.push_back({orbitalColumnLabel(wf, i), numberText(m.norm), numberText(m.meanInvR2), numberText(m.meanInvR),
-                    numberText(m.meanR), numberText(m.meanR2), numberText(m.kinetic), numberText(m.nuclearAttraction)});
+    rows.push_back({orbitalColumnLabel(wf, i), numberText(m.norm), numberText(m.meanInvR2),
+                    numberText(m.meanInvR), numberText(m.meanR), numberText(m.meanR2),
+                    numberText(m.kinetic), numberText(m.nuclearAttraction)});
   }
   std::string text = alignedTable(alignsFor(1, 8), rows);
   const EnergySummary& e = results.energy;
@@ -69,7 +74,8 @@ std::string reportTable(const PropsEntry& entry) {
                                                 {"virial ratio", numberText(e.virialRatio)}});
   std::vector<TableRow> overlaps = {{"overlap", "", "value"}};
   forEachEqualLPair(wf, [&](int k, int i) {
-    overlaps.push_back({orbitalColumnLabel(wf, k), orbitalColumnLabel(wf, i), numberText(results.overlap[k][i])});
+    overlaps.push_back(
+        {orbitalColumnLabel(wf, k), orbitalColumnLabel(wf, i), numberText(results.overlap[k][i])});
   });
   if (overlaps.size() > 1) text += "\n" + alignedTable(alignsFor(2, 3), overlaps);
   return text;
@@ -81,7 +87,8 @@ std::string momentsTable(const PropsEntry& entry) {
   const Properties& properties = *entry.properties;
   const std::size_t count = properties.orbitals.size();
   TableRow headings = {"quantity"};
-  for (std::size_t i = 0; i < count; ++i) headings.push_back(orbitalColumnLabel(wf, static_cast<int>(i)));
+  for (std::size_t i = 0; i < count; ++i)
+    headings.push_back(orbitalColumnLabel(wf, static_cast<int>(i)));
   headings.push_back("total");
   std::vector<TableRow> rows = {headings};
   const auto row = [&](std::string name, auto orbitalValue, const std::string& total) {
@@ -91,23 +98,33 @@ std::string momentsTable(const PropsEntry& entry) {
     rows.push_back(std::move(cells));
   };
   for (int k = kMinRPower; k <= kMaxRPower; ++k) {
-    row("<r^" + std::to_string(k) + ">", [&](const OrbitalProperties& o) { return numberText(meanRPower(o.meanRPower, k)); },
+    row(
+        "<r^" + std::to_string(k) + ">",
+        [&](const OrbitalProperties& o) { return numberText(meanRPower(o.meanRPower, k)); },
         numberText(meanRPower(properties.meanRPower, k)));
   }
   for (int k = kMinPPower; k <= kMaxPPower; ++k) {
-    row("<p^" + std::to_string(k) + ">", [&](const OrbitalProperties& o) { return numberText(meanPPower(o.meanPPower, k)); },
+    row(
+        "<p^" + std::to_string(k) + ">",
+        [&](const OrbitalProperties& o) { return numberText(meanPPower(o.meanPPower, k)); },
         numberText(meanPPower(properties.meanPPower, k)));
   }
-  row("rho(0)", [](const OrbitalProperties& o) { return numberText(o.densityAtNucleus); },
+  row(
+      "rho(0)", [](const OrbitalProperties& o) { return numberText(o.densityAtNucleus); },
       numberText(properties.densityAtNucleus));
-  row("cusp ratio", [](const OrbitalProperties& o) { return o.cuspRatio ? numberText(*o.cuspRatio) : std::string("-"); },
+  row(
+      "cusp ratio",
+      [](const OrbitalProperties& o) {
+        return o.cuspRatio ? numberText(*o.cuspRatio) : std::string("-");
+      },
       numberText(properties.cuspRatio));
   return alignedTable(alignsFor(1, headings.size()), rows);
 }
 
 std::string gridTable(const PropsEntry& entry, const GridSection& grid) {
   TableRow headings = {std::string(grid.variable)};
-  for (const GridColumn& column : grid.columns) headings.push_back(columnHeading(*entry.wf, column));
+  for (const GridColumn& column : grid.columns)
+    headings.push_back(columnHeading(*entry.wf, column));
   std::vector<TableRow> rows = {headings};
   for (std::size_t i = 0; i < grid.points.size(); ++i) {
     TableRow row = {numberText(grid.points[i])};
@@ -125,7 +142,8 @@ std::string propsTable(const PropsEntry& entry, const PropsContent& content) {
   if (content.has(PropsSection::kReport)) text += section("report", reportTable(entry));
   if (content.has(PropsSection::kMoments)) text += section("moments", momentsTable(entry));
   for (const GridSection& grid : gridSections(*entry.properties, content)) {
-    text += section(kPropsSectionNames[static_cast<std::size_t>(grid.section)], gridTable(entry, grid));
+    text +=
+        section(kPropsSectionNames[static_cast<std::size_t>(grid.section)], gridTable(entry, grid));
   }
   return text;
 }

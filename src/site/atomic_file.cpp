@@ -34,7 +34,8 @@ std::filesystem::path temporaryName(const std::filesystem::path& file) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::filesystem::path& file) : file_(file), temporary_(temporaryName(file)) {
+AtomicFile::AtomicFile(const std::filesystem::path& file)
+    : file_(file), temporary_(temporaryName(file)) {
   stream_ = std::fopen(temporary_.c_str(), "wb");
   if (stream_ == nullptr) fail(file_, std::strerror(errno));
 }
@@ -47,7 +48,8 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::write(std::string_view bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) fail(file_, std::strerror(errno));
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size())
+    fail(file_, std::strerror(errno));
 }
 
 void AtomicFile::commit() {

@@ -66,9 +66,15 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, std::st
   } catch (const FatalError& error) {
     return EntryFault{error.number(), entry.headerLine, 0, error.cause(), true};
   }
-  const EvaluatedEntry evaluated{*entry.wf,         *results,      selectionOf(entry.header),
-                                 entry.nsum,        request.citations, library,
-                                 static_cast<std::int64_t>(order + 1), entry.headerLine, entry.header};
+  const EvaluatedEntry evaluated{*entry.wf,
+                                 *results,
+                                 selectionOf(entry.header),
+                                 entry.nsum,
+                                 request.citations,
+                                 library,
+                                 static_cast<std::int64_t>(order + 1),
+                                 entry.headerLine,
+                                 entry.header};
   const std::filesystem::path folder = request.outDir / kEntryFolder;
   for (const EntryOutput& output : entryOutputs()) {
     writeFileAtomically(folder / (site.name + std::string(output.suffix)),

@@ -29,12 +29,15 @@ using Json = nlohmann::json;
 std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
 
 // Small grids keep the runs of every entry short.
-constexpr const char* kSmallGrids = " --r-grid 0.01:10:40:log --p-grid 0.01:20:40:log --s-grid 0:1.5:16";
+constexpr const char* kSmallGrids =
+    " --r-grid 0.01:10:40:log --p-grid 0.01:20:40:log --s-grid 0:1.5:16";
 
 class PropsCommandTest : public ::testing::Test {
  protected:
   void SetUp() override { writeFile(dir / "atoms.src", readFile(demoLibrary())); }
-  RunResult props(const std::string& arguments) { return runTool(dir.path(), "props atoms.src " + arguments); }
+  RunResult props(const std::string& arguments) {
+    return runTool(dir.path(), "props atoms.src " + arguments);
+  }
   TempDir dir;
 };
 
@@ -60,7 +63,8 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
     ASSERT_EQ(orbital["terms"].size(), static_cast<std::size_t>(termCount(wf.tables[i])));
     for (int t = 0; t < termCount(wf.tables[i]); ++t) {
       EXPECT_EQ(bitsOf(orbital["terms"][t]["C"].get<double>()), bitsOf(wf.tables[i].terms[t].C));
-      EXPECT_EQ(bitsOf(orbital["terms"][t]["alpha"].get<double>()), bitsOf(wf.tables[i].terms[t].alpha));
+      EXPECT_EQ(bitsOf(orbital["terms"][t]["alpha"].get<double>()),
+                bitsOf(wf.tables[i].terms[t].alpha));
     }
   }
   // Every property on the default grids, each number the computed double.
@@ -73,15 +77,18 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   EXPECT_EQ(properties.size(), 6u);
   const auto sameBits = [](const Json& array, const std::vector<double>& values) {
     ASSERT_EQ(array.size(), values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(bitsOf(array[i].get<double>()), bitsOf(values[i])) << i;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      ASSERT_EQ(bitsOf(array[i].get<double>()), bitsOf(values[i])) << i;
   };
   sameBits(properties["density"]["r"], expected.r);
   sameBits(properties["density"]["tau"], expected.density.kineticEnergyDensity);
-  sameBits(properties["orbitals"]["orbitals"]["d2R"][4], expected.orbitals[4].radialSecondDerivative);
+  sameBits(properties["orbitals"]["orbitals"]["d2R"][4],
+           expected.orbitals[4].radialSecondDerivative);
   sameBits(properties["momentum"]["orbitals"]["chi"][2], expected.orbitals[2].momentum);
   sameBits(properties["compton"]["J"], expected.momentum.compton);
   sameBits(properties["formfactor"]["f0_core"], expected.formFactor.core);
-  EXPECT_EQ(bitsOf(properties["moments"]["total"]["cusp_ratio"].get<double>()), bitsOf(expected.cuspRatio));
+  EXPECT_EQ(bitsOf(properties["moments"]["total"]["cusp_ratio"].get<double>()),
+            bitsOf(expected.cuspRatio));
   EXPECT_EQ(argon["report"]["overlaps"].size(), 4u);  // 1s-2s, 1s-3s, 2s-3s, 2p-3p
 }
 
@@ -133,7 +140,8 @@ TEST_F(PropsCommandTest, CsvOfEveryEntryAndTablesOfOne) {
 
   const auto table = props("--entry 4 --what basis,moments --format table");
   ASSERT_EQ(table.status, 0);
-  EXPECT_EQ(table.out.rfind("entry 4 (line 66): C  nei 6  zz 6.0  key 2  1s2 2s2 2p2\n\nbasis\n", 0), 0u);
+  EXPECT_EQ(
+      table.out.rfind("entry 4 (line 66): C  nei 6  zz 6.0  key 2  1s2 2s2 2p2\n\nbasis\n", 0), 0u);
   EXPECT_NE(table.out.find("\nmoments\nquantity  "), std::string::npos);
   EXPECT_NE(table.out.find("\ncusp ratio  "), std::string::npos);
 }
@@ -145,26 +153,35 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
     int status;
     std::string err;  // the start of standard error
   } cases[] = {
-      {"atoms.src --entry 1 --r-grid 0:1:1", 2, "stotab props: --r-grid 0:1:1: a grid needs at least 2 points\n"},
+      {"atoms.src --entry 1 --r-grid 0:1:1", 2,
+       "stotab props: --r-grid 0:1:1: a grid needs at least 2 points\n"},
       {"atoms.src --entry 1 --p-grid 2:1:10", 2,
        "stotab props: --p-grid 2:1:10: the lower bound must be below the upper bound\n"},
       {"atoms.src --entry 1 --s-grid 0:1:10:log", 2,
        "stotab props: --s-grid 0:1:10:log: a logarithmic grid needs a positive lower bound\n"},
-      {"atoms.src --entry 1 --q-grid 0:1", 2, "stotab props: --q-grid 0:1: a grid is FROM:TO:N or FROM:TO:N:log\n"},
-      {"atoms.src --entry 1 --what density,tides", 2, "stotab props: --what density,tides: unknown property \"tides\""},
-      {"atoms.src --entry 1 --format xml", 2, "stotab props: --format: xml not in {json,csv,table}"},
+      {"atoms.src --entry 1 --q-grid 0:1", 2,
+       "stotab props: --q-grid 0:1: a grid is FROM:TO:N or FROM:TO:N:log\n"},
+      {"atoms.src --entry 1 --what density,tides", 2,
+       "stotab props: --what density,tides: unknown property \"tides\""},
+      {"atoms.src --entry 1 --format xml", 2,
+       "stotab props: --format: xml not in {json,csv,table}"},
       {"atoms.src --entry 1 --format csv --what moments", 2,
        "stotab props: --format csv --what moments: moments is not on a grid"},
       {"atoms.src --entry 1 --core 2s", 2,
-       "stotab props: atoms.src: entry 1 (He, line 18): --core 2s: no orbital 2s among the 1 orbitals\n"},
-      {"atoms.src --select '26 26.0 1'", 2, "stotab props: no entry of atoms.src matches \"26 26.0 1\"\n"},
-      {"atoms.src --select '26 26.0'", 2, "stotab props: --select \"26 26.0\": needs three values: NEI ZZ KEY\n"},
+       "stotab props: atoms.src: entry 1 (He, line 18): --core 2s: no orbital 2s among the 1 "
+       "orbitals\n"},
+      {"atoms.src --select '26 26.0 1'", 2,
+       "stotab props: no entry of atoms.src matches \"26 26.0 1\"\n"},
+      {"atoms.src --select '26 26.0'", 2,
+       "stotab props: --select \"26 26.0\": needs three values: NEI ZZ KEY\n"},
       {"atoms.src --entry 9", 2, "stotab props: --entry 9: atoms.src has 8 entries\n"},
       {"atoms.src", 2, "stotab props: --select, --entry or --all is required\n"},
       {"broken.src --entry 2", 2, kUnreadableFault},
-      {"broken.src --all", 2, std::string(kUnreadableFault) + "stotab props: entries that cannot be read"},
+      {"broken.src --all", 2,
+       std::string(kUnreadableFault) + "stotab props: entries that cannot be read"},
       {"missing.src --entry 1", 3, "stotab props: missing.src: file not found"},
-      {"atoms.src --entry 1 --output ./atoms.src", 2, "stotab props: -o ./atoms.src is the library itself\n"},
+      {"atoms.src --entry 1 --output ./atoms.src", 2,
+       "stotab props: -o ./atoms.src is the library itself\n"},
       {"atoms.src --entry 1 --output missing/out.json", 3,
        "stotab props: missing/out.json: No such file or directory\n"},
   };
@@ -203,40 +220,47 @@ TEST_F(PropsCommandTest, OutputFileIsWrittenWhole) {
 // CSV, each named on standard error; an evaluation that stops leaves the
 // report null and the properties written.
 TEST_F(PropsCommandTest, ValuesThatAreNotFiniteAreNamed) {
-  writeFile(dir / "odd.src", "odd\n\n3 2 0 3.0 1\n# 2 10 -2.4\n 10 1.0 2.7\n# 1 20 -0.2\n 20 1.0 -1.5\n\n");
+  writeFile(dir / "odd.src",
+            "odd\n\n3 2 0 3.0 1\n# 2 10 -2.4\n 10 1.0 2.7\n# 1 20 -0.2\n 20 1.0 -1.5\n\n");
   const auto json = runTool(dir.path(), "props odd.src --entry 1 --what compton --p-grid 0.5:2:4");
   ASSERT_EQ(json.status, 0);
   EXPECT_EQ(Json::parse(json.out)["entries"][0]["properties"]["compton"]["orbitals"]["J"][1],
             Json::parse("[null, null, null, null]"));
-  EXPECT_NE(json.err.find("stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 4 of 4 points "
-                          "(the first at p = 0.5); written as null\n"),
-            std::string::npos)
+  EXPECT_NE(
+      json.err.find("stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 4 of 4 points "
+                    "(the first at p = 0.5); written as null\n"),
+      std::string::npos)
       << json.err;
   EXPECT_NE(json.err.find(": norm of 2s is nan; written as null\n"), std::string::npos) << json.err;
 
-  const auto csv = runTool(dir.path(), "props odd.src --entry 1 --format csv --what compton --p-grid 0.5:2:2");
+  const auto csv =
+      runTool(dir.path(), "props odd.src --entry 1 --format csv --what compton --p-grid 0.5:2:2");
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "p,J,J_1s,J_2s");
   EXPECT_NE(csv.out.find(",nan,"), std::string::npos);
   EXPECT_EQ(csv.err,
-            "stotab props: odd.src: entry 1 (Li, line 3): J is nan at 2 of 2 points (the first at p = 0.5)\n"
-            "stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 2 of 2 points (the first at p = 0.5)\n");
+            "stotab props: odd.src: entry 1 (Li, line 3): J is nan at 2 of 2 points (the first at "
+            "p = 0.5)\n"
+            "stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 2 of 2 points (the first "
+            "at p = 0.5)\n");
 
   writeFile(dir / "broken.src", kBrokenLibrary);
   const auto stopped = runTool(dir.path(), "props broken.src --entry 3 --what moments");
   ASSERT_EQ(stopped.status, 0);
   EXPECT_EQ(Json::parse(stopped.out)["entries"][0]["report"], nullptr);
-  EXPECT_EQ(stopped.err.rfind("stotab props: broken.src: entry 3 (Li, line 12): the report's quantities cannot be "
-                              "evaluated: zero raised to the negative power -1; report is null\n",
-                              0),
-            0u)
+  EXPECT_EQ(
+      stopped.err.rfind(
+          "stotab props: broken.src: entry 3 (Li, line 12): the report's quantities cannot be "
+          "evaluated: zero raised to the negative power -1; report is null\n",
+          0),
+      0u)
       << stopped.err;
 }
 
 TEST_F(PropsCommandTest, HelpNamesThePropertiesGridsAndExitStatuses) {
   const auto result = runTool(dir.path(), "props --help");
   EXPECT_EQ(result.status, 0);
-  for (const char* text : {"usage: stotab props [OPTIONS] LIBRARY", "  formfactor  ", "FROM:TO:N:log",
-                           "Example:\n  stotab props ", "Exit status: 0 when"}) {
+  for (const char* text : {"usage: stotab props [OPTIONS] LIBRARY", "  formfactor  ",
+                           "FROM:TO:N:log", "Example:\n  stotab props ", "Exit status: 0 when"}) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   }
   EXPECT_NE(runTool(dir.path(), "--help").out.find("\n  props "), std::string::npos);

@@ -38,7 +38,8 @@ std::set<std::string> namesOf(const std::map<std::string, std::string>& tree) {
 std::set<std::string> siteFiles(std::initializer_list<std::string> names) {
   std::set<std::string> files = kIndexPages;
   for (const std::string& name : names) {
-    for (const char* suffix : {".htm", ".out", ".json", "-density.svg"}) files.insert("tables/" + name + suffix);
+    for (const char* suffix : {".htm", ".out", ".json", "-density.svg"})
+      files.insert("tables/" + name + suffix);
   }
   return files;
 }
@@ -185,7 +186,8 @@ TEST(SiteCommand, EntryJsonIsThePropsOutputAndThePlotAnSvgImage) {
     ASSERT_EQ(props.status, 0);
     EXPECT_EQ(readFile(dir / "site/tables" / (std::string(name) + ".json")), props.out);
     const std::string svg = readFile(dir / "site/tables" / (std::string(name) + "-density.svg"));
-    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "), std::string::npos);
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "),
+              std::string::npos);
   }
 }
 

@@ -173,7 +173,8 @@ TEST_F(FileFaultTest, EndlessLineEndsWithAReport) {
 TEST(OutOfMemoryReport, IsTheRunsReport) {
   EXPECT_EQ(kOutOfMemoryReport, fatalReportText(FatalError(errc::kOutOfMemory, "ALLOCATE", "memory",
                                                            "not enough memory for the run")));
-  EXPECT_EQ(kOutOfMemoryReport, fatalReport("F1501: ALLOCATE(memory)", "not enough memory for the run"));
+  EXPECT_EQ(kOutOfMemoryReport,
+            fatalReport("F1501: ALLOCATE(memory)", "not enough memory for the run"));
 }
 
 #ifndef STOTAB_SANITIZED_BUILD

@@ -19,17 +19,18 @@ namespace {
 std::vector<std::string> textsOf(const std::string& svg) {
   static const std::regex kText(R"(<text [^>]*>([^<]*)</text>)");
   std::vector<std::string> texts;
-  for (std::sregex_iterator it(svg.begin(), svg.end(), kText), end; it != end; ++it) texts.push_back((*it)[1]);
+  for (std::sregex_iterator it(svg.begin(), svg.end(), kText), end; it != end; ++it)
+    texts.push_back((*it)[1]);
   return texts;
 }
 
 TEST(RadialPlot, ShellsByPrincipalNumberAddUpToTheTotal) {
-  const WaveFunction wf = test::makeWaveFunction(
-      11, {{10, 2, {{10, 0.9, 10.6}, {20, 0.1, 4.0}}},
-           {20, 2, {{10, -0.25, 10.6}, {20, 1.03, 4.0}}},
-           {21, 6, {{21, 1.0, 3.6}}},
-           {30, 1, {{10, 0.05, 10.6}, {20, -0.3, 4.0}, {30, 1.02, 0.9}}},
-           {31, 0, {{31, 1.0, 0.7}}}});  // unoccupied: no curve of its own
+  const WaveFunction wf =
+      test::makeWaveFunction(11, {{10, 2, {{10, 0.9, 10.6}, {20, 0.1, 4.0}}},
+                                  {20, 2, {{10, -0.25, 10.6}, {20, 1.03, 4.0}}},
+                                  {21, 6, {{21, 1.0, 3.6}}},
+                                  {30, 1, {{10, 0.05, 10.6}, {20, -0.3, 4.0}, {30, 1.02, 0.9}}},
+                                  {31, 0, {{31, 1.0, 0.7}}}});  // unoccupied: no curve of its own
   const RadialPlot plot = radialDistributionPlot(wf);
   ASSERT_EQ(plot.curves.size(), 4u);
   EXPECT_EQ(plot.curves[0].label, "total");
@@ -37,8 +38,10 @@ TEST(RadialPlot, ShellsByPrincipalNumberAddUpToTheTotal) {
   EXPECT_EQ(plot.curves[2].label, "n = 2: 2s 2p");
   EXPECT_EQ(plot.curves[3].label, "n = 3: 3s");
   for (std::size_t i = 0; i < plot.r.size(); ++i) {
-    const double shells = plot.curves[1].values[i] + plot.curves[2].values[i] + plot.curves[3].values[i];
-    EXPECT_NEAR(shells, plot.curves[0].values[i], 1e-12 * std::fabs(plot.curves[0].values[i])) << plot.r[i];
+    const double shells =
+        plot.curves[1].values[i] + plot.curves[2].values[i] + plot.curves[3].values[i];
+    EXPECT_NEAR(shells, plot.curves[0].values[i], 1e-12 * std::fabs(plot.curves[0].values[i]))
+        << plot.r[i];
   }
 }
 
@@ -47,14 +50,16 @@ TEST(RadialPlot, ShellsByPrincipalNumberAddUpToTheTotal) {
 TEST(RadialPlot, AxesCoverTheDensityWithRoundTicks) {
   const WaveFunction wf = test::makeWaveFunction(1, {{10, 1, {{10, 1.0, 1.0}}}});
   const std::string svg = radialPlotSvg(radialDistributionPlot(wf));
-  EXPECT_EQ(textsOf(svg), (std::vector<std::string>{"H: radial distribution 4\xCF\x80r\xC2\xB2\xCF\x81", "0.01", "0.1",
-                                                     "1", "10", "0", "0.2", "0.4", "0.6",
-                                                     "r (bohr), logarithmic scale",
-                                                     "4\xCF\x80r\xC2\xB2\xCF\x81(r) (1/bohr)", "total", "n = 1: 1s"}));
-  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                      "viewBox=\"0 0 560.00 ",
-                      0),
-            0u);
+  EXPECT_EQ(textsOf(svg), (std::vector<std::string>{
+                              "H: radial distribution 4\xCF\x80r\xC2\xB2\xCF\x81", "0.01", "0.1",
+                              "1", "10", "0", "0.2", "0.4", "0.6", "r (bohr), logarithmic scale",
+                              "4\xCF\x80r\xC2\xB2\xCF\x81(r) (1/bohr)", "total", "n = 1: 1s"}));
+  EXPECT_EQ(
+      svg.rfind(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+          "viewBox=\"0 0 560.00 ",
+          0),
+      0u);
 }
 
 TEST(RadialPlot, NoDensityOrUndefinedValuesStillMakeAnImage) {

@@ -19,10 +19,30 @@ namespace stotab {
 namespace {
 
 std::vector<double> awkwardDoubles() {
-  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 1.0 / 3.0, 2.0 / 3.0, 1e-5, 5e-324, -5e-324,
-                                DBL_MIN, DBL_MIN / 3.0, DBL_MAX, -DBL_MAX, DBL_EPSILON, 1.0 + DBL_EPSILON,
-                                9007199254740993.0, 123456789012345678.0, 0.5291772109030000, 1e23, 8.41e21,
-                                5e-310, 2.2250738585072011e-308, 1.7976931348623157e308};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0.1,
+                                1.0 / 3.0,
+                                2.0 / 3.0,
+                                1e-5,
+                                5e-324,
+                                -5e-324,
+                                DBL_MIN,
+                                DBL_MIN / 3.0,
+                                DBL_MAX,
+                                -DBL_MAX,
+                                DBL_EPSILON,
+                                1.0 + DBL_EPSILON,
+                                9007199254740993.0,
+                                123456789012345678.0,
+                                0.5291772109030000,
+                                1e23,
+                                8.41e21,
+                                5e-310,
+                                2.2250738585072011e-308,
+                                1.7976931348623157e308};
   std::mt19937_64 bits(20261221);
   while (values.size() < 20000) {
     const double value = std::bit_cast<double>(bits());
@@ -63,7 +83,8 @@ TEST(NumberText, JsonNumbersReadBackToTheSameDouble) {
     const std::string one = nlohmann::json(values[i]).dump();
     ASSERT_EQ(bitsOf(std::strtod(one.c_str(), nullptr)), bitsOf(values[i])) << one;
   }
-  EXPECT_EQ(nlohmann::json({std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+  EXPECT_EQ(nlohmann::json({std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(),
                             -std::numeric_limits<double>::infinity()})
                 .dump(),
             "[null,null,null]");

@@ -39,7 +39,8 @@ PropsContent contentOf(std::initializer_list<PropsSection> sections) {
 // A lithium-like entry: 1s and 2s on one basis, a 2p of its own, on grids of
 // three points, evaluated as the report evaluates it.
 struct Fixture {
-  explicit Fixture(WaveFunction function, PropsContent asked = PropsContent::all()) : wf(function), content(asked) {
+  explicit Fixture(WaveFunction function, PropsContent asked = PropsContent::all())
+      : wf(function), content(asked) {
     PropertyRequest request = propertyRequestFor(content);
     request.rGrid = {0.0, 0.5, 4.0};
     request.pGrid = {1e-3, 1.0, 8.0};
@@ -76,7 +77,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 std::vector<double> fieldsOf(const std::string& line) {
   std::vector<double> values;
   std::istringstream stream(line);
-  for (std::string field; std::getline(stream, field, ',');) values.push_back(std::strtod(field.c_str(), nullptr));
+  for (std::string field; std::getline(stream, field, ',');)
+    values.push_back(std::strtod(field.c_str(), nullptr));
   return values;
 }
 
@@ -91,12 +93,20 @@ TEST(PropsCsv, OneEntryHasEveryColumnOfItsGridAndTheComputedBits) {
   for (std::size_t i = 0; i < 3; ++i) {
     const std::vector<double> row = fieldsOf(lines[i + 1]);
     ASSERT_EQ(row.size(), 18u);
-    const std::vector<double> expected = {li.properties.r[i], d.density[i], d.densityDerivative[i],
-                                          d.densitySecondDerivative[i], d.laplacian[i], d.kineticEnergyDensity[i],
-                                          d.radialDistribution[i], d.coreDensity[i], d.valenceDensity[i],
-                                          li.properties.orbitals[0].radial[i], li.properties.orbitals[1].radial[i],
+    const std::vector<double> expected = {li.properties.r[i],
+                                          d.density[i],
+                                          d.densityDerivative[i],
+                                          d.densitySecondDerivative[i],
+                                          d.laplacian[i],
+                                          d.kineticEnergyDensity[i],
+                                          d.radialDistribution[i],
+                                          d.coreDensity[i],
+                                          d.valenceDensity[i],
+                                          li.properties.orbitals[0].radial[i],
+                                          li.properties.orbitals[1].radial[i],
                                           li.properties.orbitals[2].radial[i]};
-    for (std::size_t c = 0; c < expected.size(); ++c) EXPECT_EQ(bitsOf(row[c]), bitsOf(expected[c])) << i << "," << c;
+    for (std::size_t c = 0; c < expected.size(); ++c)
+      EXPECT_EQ(bitsOf(row[c]), bitsOf(expected[c])) << i << "," << c;
     EXPECT_EQ(bitsOf(row[17]), bitsOf(li.properties.orbitals[2].radialSecondDerivative[i]));
   }
   // The Laplacian at the cusp is -infinity, written so.
@@ -129,11 +139,15 @@ TEST(PropsCsv, HoldsOneGrid) {
       {{S::kDensity, S::kOrbitals}, false, ""},
       {{S::kMomentum, S::kCompton}, true, ""},
       {{S::kFormFactor}, false, ""},
-      {{S::kDensity, S::kFormFactor}, false,
-       "a CSV holds one grid: density and orbitals (r), momentum and compton (p), or formfactor (s or q)"},
+      {{S::kDensity, S::kFormFactor},
+       false,
+       "a CSV holds one grid: density and orbitals (r), momentum and compton (p), or formfactor (s "
+       "or q)"},
       {{S::kMoments}, false, "moments is not on a grid: use --format json or table"},
       {{S::kDensity, S::kReport}, false, "report is not on a grid: use --format json or table"},
-      {{S::kOrbitals}, true, "orbitals has per-orbital columns only: a CSV of every entry holds the totals"},
+      {{S::kOrbitals},
+       true,
+       "orbitals has per-orbital columns only: a CSV of every entry holds the totals"},
       {{}, false, "nothing on a grid to write"},
   };
   for (const auto& c : cases) {
@@ -157,14 +171,17 @@ TEST(PropsJson, EntryCarriesTheBasisAsReadTheReportAndTheSectionsAsked) {
     EXPECT_EQ(bitsOf(orbital["energy"].get<double>()), bitsOf(li.wf.tables[i].energy));
     for (int t = 0; t < termCount(li.wf.tables[i]); ++t) {
       EXPECT_EQ(bitsOf(orbital["terms"][t]["C"].get<double>()), bitsOf(li.wf.tables[i].terms[t].C));
-      EXPECT_EQ(bitsOf(orbital["terms"][t]["alpha"].get<double>()), bitsOf(li.wf.tables[i].terms[t].alpha));
+      EXPECT_EQ(bitsOf(orbital["terms"][t]["alpha"].get<double>()),
+                bitsOf(li.wf.tables[i].terms[t].alpha));
     }
   }
   EXPECT_EQ(json["orbitals"][0]["core"], true);  // lithium's helium core
   EXPECT_EQ(json["orbitals"][1]["core"], false);
-  EXPECT_EQ(bitsOf(json["report"]["total_energy"].get<double>()), bitsOf(li.evaluation.energy.totalEnergy));
-  EXPECT_EQ(json["report"]["overlaps"], Json::parse(R"([{"orbitals": [1, 2], "value": )" +
-                                                    Json(li.evaluation.overlap[0][1]).dump() + "}]"));
+  EXPECT_EQ(bitsOf(json["report"]["total_energy"].get<double>()),
+            bitsOf(li.evaluation.energy.totalEnergy));
+  EXPECT_EQ(json["report"]["overlaps"],
+            Json::parse(R"([{"orbitals": [1, 2], "value": )" +
+                        Json(li.evaluation.overlap[0][1]).dump() + "}]"));
 
   const Json& properties = json["properties"];
   EXPECT_EQ(properties.size(), 2u);  // moments and formfactor only
@@ -179,7 +196,8 @@ TEST(PropsJson, EntryCarriesTheBasisAsReadTheReportAndTheSectionsAsked) {
   ASSERT_EQ(f["orbitals"]["f"].size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(bitsOf(f["f0"][i].get<double>()), bitsOf(li.properties.formFactor.total[i]));
-    EXPECT_EQ(bitsOf(f["orbitals"]["f"][2][i].get<double>()), bitsOf(li.properties.orbitals[2].formFactor[i]));
+    EXPECT_EQ(bitsOf(f["orbitals"]["f"][2][i].get<double>()),
+              bitsOf(li.properties.orbitals[2].formFactor[i]));
   }
 }
 
@@ -230,8 +248,10 @@ TEST(PropsJson, LayoutKeepsGridsAndTermsOnOneLine) {
 
 TEST(PropsJson, DocumentInPiecesIsOneDump) {
   const Fixture li(lithium());
-  Fixture he(test::makeWaveFunction(2, {{10, 2, {{10, 1.0, 1.6875}}}}), contentOf({PropsSection::kDensity}));
-  const std::string pieces = propsJsonStart("folder/lib\xFF.src") + propsJsonEntryText(li.entry, li.content, true) +
+  Fixture he(test::makeWaveFunction(2, {{10, 2, {{10, 1.0, 1.6875}}}}),
+             contentOf({PropsSection::kDensity}));
+  const std::string pieces = propsJsonStart("folder/lib\xFF.src") +
+                             propsJsonEntryText(li.entry, li.content, true) +
                              propsJsonEntryText(he.entry, he.content, false) + propsJsonEnd(true);
   nlohmann::ordered_json whole;
   whole["schema_version"] = kPropsSchemaVersion;
@@ -257,7 +277,8 @@ TEST(PropsTable, SectionsAreAlignedUnderTheirNames) {
   const std::vector<std::string> density = linesOf(table.substr(table.find("\ndensity\n") + 9));
   ASSERT_EQ(density.size(), 4u);
   EXPECT_EQ(density[0].rfind("  r  ", 0), 0u);
-  for (const std::string& line : density) EXPECT_EQ(line.size(), density[0].size());  // right-aligned columns
+  for (const std::string& line : density)
+    EXPECT_EQ(line.size(), density[0].size());  // right-aligned columns
 }
 
 }  // namespace
