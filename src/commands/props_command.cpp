@@ -145,9 +145,9 @@ Request readRequest(const PropsOptions& options) {
                 options.qGrid.empty() ? options.sGrid : options.qGrid, request.properties.sGrid}};
   for (const auto& grid : grids) {
     if (grid.text.empty()) continue;  // the default grid
-    const std::optional<GridSpec> spec = parseGrid(grid.text, problem);
-    if (!spec) refuse(std::string(grid.option) + " " + grid.text + ": " + problem);
-    grid.grid = makeGrid(*spec);
+    const std::optional<GridRange> range = parseGrid(grid.text, problem);
+    if (!range) refuse(std::string(grid.option) + " " + grid.text + ": " + problem);
+    grid.grid = makeGrid(*range);
   }
   if (!options.qGrid.empty())
     request.properties.scatteringVariable = ScatteringVariable::kMomentumTransfer;

@@ -46,18 +46,18 @@ std::optional<PropsContent> parseWhat(std::string_view text, std::string& proble
   return content;
 }
 
-std::optional<GridSpec> parseGrid(std::string_view text, std::string& problem) {
+std::optional<GridRange> parseGrid(std::string_view text, std::string& problem) {
   const std::vector<std::string_view> fields = split(text, ':');
-  GridSpec spec;
+  GridRange range;
   if (fields.size() < 3 || fields.size() > 4) {
     problem = "a grid is FROM:TO:N or FROM:TO:N:log";
     return std::nullopt;
   }
-  if (!parseWhole(fields[0], spec.from) || !parseWhole(fields[1], spec.to)) {
+  if (!parseWhole(fields[0], range.from) || !parseWhole(fields[1], range.to)) {
     problem = "FROM and TO must be numbers";
     return std::nullopt;
   }
-  if (!parseWhole(fields[2], spec.points)) {
+  if (!parseWhole(fields[2], range.points)) {
     problem = "N must be a whole number";
     return std::nullopt;
   }
@@ -66,13 +66,13 @@ std::optional<GridSpec> parseGrid(std::string_view text, std::string& problem) {
       problem = "the fourth field can only be \"log\"";
       return std::nullopt;
     }
-    spec.logarithmic = true;
+    range.logarithmic = true;
   }
-  if (const std::optional<std::string> invalid = validateGridSpec(spec)) {
+  if (const std::optional<std::string> invalid = validateGridRange(range)) {
     problem = *invalid;
     return std::nullopt;
   }
-  return spec;
+  return range;
 }
 
 std::optional<CoreChoice> parseCore(std::string_view text, std::string& problem) {

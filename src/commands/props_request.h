@@ -17,8 +17,8 @@ namespace stotab {
 // "name,name,...": names of kPropsSectionNames, or "all".
 std::optional<PropsContent> parseWhat(std::string_view text, std::string& problem);
 
-// "FROM:TO:N" or "FROM:TO:N:log", checked by validateGridSpec.
-std::optional<GridSpec> parseGrid(std::string_view text, std::string& problem);
+// "FROM:TO:N" or "FROM:TO:N:log", checked by validateGridRange.
+std::optional<GridRange> parseGrid(std::string_view text, std::string& problem);
 
 // --core: "none", or orbitals by number from 1 or by label ("1,2,3" or
 // "1s,2s,2p"), as each entry resolves them.

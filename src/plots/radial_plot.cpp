@@ -14,7 +14,7 @@ namespace stotab {
 namespace {
 
 // The plot's r is taken from this grid: six decades, 100 points each.
-constexpr GridSpec kPlotGrid{1e-4, 1e2, 601, true};
+constexpr GridRange kPlotGrid{1e-4, 1e2, 601, true};
 // The r axis shows the decades where the total is above this part of its peak.
 constexpr double kShownPart = 1e-2;
 

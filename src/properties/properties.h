@@ -49,7 +49,7 @@ using PExpectations = std::array<double, kPPowerCount>;
 inline constexpr double kBohrInAngstrom = 0.529177210903;
 
 // A grid FROM:TO:N, equally spaced or (logarithmic) in geometric progression.
-struct GridSpec {
+struct GridRange {
   double from = 0.0;
   double to = 0.0;
   std::int64_t points = 0;
@@ -61,16 +61,16 @@ struct GridSpec {
 inline constexpr std::int64_t kMaxGridPoints = 1000000;
 
 // The default grids: r in bohr, p in inverse bohr, s in inverse angstrom.
-inline constexpr GridSpec kDefaultRadialGrid{1e-5, 50.0, 1000, true};
-inline constexpr GridSpec kDefaultMomentumGrid{1e-4, 100.0, 1000, true};
-inline constexpr GridSpec kDefaultScatteringGrid{0.0, 2.0, 1000, false};
+inline constexpr GridRange kDefaultRadialGrid{1e-5, 50.0, 1000, true};
+inline constexpr GridRange kDefaultMomentumGrid{1e-4, 100.0, 1000, true};
+inline constexpr GridRange kDefaultScatteringGrid{0.0, 2.0, 1000, false};
 
-// Empty when the spec makes a grid; otherwise what is wrong with it, as a
+// Empty when the range makes a grid; otherwise what is wrong with it, as a
 // phrase such as "a grid needs at least 2 points".
-std::optional<std::string> validateGridSpec(const GridSpec& spec);
+std::optional<std::string> validateGridRange(const GridRange& range);
 
-// The points of a valid spec, from `from` to `to` exactly, increasing.
-std::vector<double> makeGrid(const GridSpec& spec);
+// The points of a valid range, from `from` to `to` exactly, increasing.
+std::vector<double> makeGrid(const GridRange& range);
 
 // What the form-factor grid holds.
 enum class ScatteringVariable {

@@ -1,4 +1,4 @@
-// Grid specs: what is refused and why, and the points of the good ones.
+// Grid ranges: what is refused and why, and the points of the good ones.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 namespace stotab {
 namespace {
 
-TEST(GridSpec, RefusesWhatMakesNoGrid) {
+TEST(GridRange, RefusesWhatMakesNoGrid) {
   const double inf = std::numeric_limits<double>::infinity();
-  const std::vector<std::pair<GridSpec, std::string>> cases = {
+  const std::vector<std::pair<GridRange, std::string>> cases = {
       {{0.0, 1.0, 1, false}, "a grid needs at least 2 points"},
       {{0.0, 1.0, -3, false}, "a grid needs at least 2 points"},
       {{0.0, 1.0, 1000001, false}, "a grid has at most 1000000 points"},
@@ -22,15 +22,15 @@ TEST(GridSpec, RefusesWhatMakesNoGrid) {
       {{0.0, 1.0, 10, true}, "a logarithmic grid needs a positive lower bound"},
       {{0.0, inf, 10, false}, "the bounds must be finite numbers"},
       {{std::nan(""), 1.0, 10, false}, "the bounds must be finite numbers"}};
-  for (const auto& [spec, message] : cases) {
-    EXPECT_EQ(validateGridSpec(spec), message) << spec.from << ":" << spec.to << ":" << spec.points;
+  for (const auto& [range, message] : cases) {
+    EXPECT_EQ(validateGridRange(range), message) << range.from << ":" << range.to << ":" << range.points;
   }
-  for (const GridSpec& spec : {kDefaultRadialGrid, kDefaultMomentumGrid, kDefaultScatteringGrid}) {
-    EXPECT_EQ(validateGridSpec(spec), std::nullopt);
+  for (const GridRange& range : {kDefaultRadialGrid, kDefaultMomentumGrid, kDefaultScatteringGrid}) {
+    EXPECT_EQ(validateGridRange(range), std::nullopt);
   }
 }
 
-TEST(GridSpec, PointsRunFromEndToEnd) {
+TEST(GridRange, PointsRunFromEndToEnd) {
   EXPECT_EQ(makeGrid({0.0, 2.0, 5, false}), (std::vector<double>{0.0, 0.5, 1.0, 1.5, 2.0}));
   const std::vector<double> log = makeGrid({1e-3, 10.0, 5, true});
   ASSERT_EQ(log.size(), 5u);
