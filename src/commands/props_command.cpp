@@ -68,11 +68,11 @@ constexpr const char* kFooter =
     "  stotab props examples/stotab.src --entry 6 --what formfactor --format csv\n"
     "  stotab props examples/stotab.src --all --what moments --format table\n"
     "\n"
-    "Exit status: 0 when the output was written; 2 for a usage error or a bad\n"
-    "request (a grid, a property, a format or a core that cannot be, a\n"
-    "selection or entry number the library does not hold, an entry that cannot\n"
-    "be read); 3 when the library cannot be read or the output cannot be\n"
-    "written. Nothing is written unless the status is 0.\n";
+    "Exit status: 0 when the output was written; 1 when a chosen entry cannot\n"
+    "be read (LIBRARY:LINE: message); 2 for a usage error or a bad request (a\n"
+    "grid, a property, a format or a core that cannot be, a selection or entry\n"
+    "number the library does not hold); 3 when the library cannot be read or\n"
+    "the output cannot be written. Nothing is written unless the status is 0.\n";
 
 struct PropsOptions {
   std::string library;
@@ -112,9 +112,11 @@ struct Refusal {
   throw Refusal{status};
 }
 
+// An entry that cannot be read: a fault of the library, not of the request,
+// with the status the other commands give it.
 [[noreturn]] void refuseEntry(const PropsOptions& options, const EntryFault& fault) {
   std::fprintf(stderr, "%s\n", faultLine(options.library, fault).c_str());
-  throw Refusal{kExitUsage};
+  throw Refusal{kExitEntryFault};
 }
 
 // The request of the options; a Refusal when it cannot be.
@@ -181,7 +183,7 @@ std::vector<Chosen> chooseEntries(const PropsOptions& options, TextFile& library
       const AtomSelection selection = selectionOf(entry->header);
       chosen.push_back({std::move(*entry), number, selection});
     }
-    if (faulty) refuse("entries that cannot be read: nothing written");
+    if (faulty) refuse("entries that cannot be read: nothing written", kExitEntryFault);
   } else if (!options.select.empty()) {
     std::string problem;
     const std::optional<AtomSelection> selection = parseSelection(options.select, problem);
