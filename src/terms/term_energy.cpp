@@ -178,13 +178,14 @@ TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* c
     one.back().kinetic /= norms.back();
     one.back().nuclear /= norms.back();
   }
+  std::vector<const WfTable*> tables;
+  for (const Shell& shell : shells) tables.push_back(&wf.tables[shell.table - 1]);
+  terms::TwoElectronIntegrals radial(std::move(tables));
   std::map<IntegralKey, double> integrals;
   const auto integral = [&](const IntegralKey& key) {
     auto it = integrals.find(key);
     if (it != integrals.end()) return it->second;
-    const WfTable& a = wf.tables[shells[key.a].table - 1];
-    const WfTable& b = wf.tables[shells[key.b].table - 1];
-    const double value = (key.kind == 'F' ? terms::slaterF(a, b, key.k) : terms::slaterG(a, b, key.k)) /
+    const double value = (key.kind == 'F' ? radial.F(key.a, key.b, key.k) : radial.G(key.a, key.b, key.k)) /
                          (norms[key.a] * norms[key.b]);
     integrals.emplace(key, value);
     return value;
