@@ -8,6 +8,7 @@
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,9 @@ TEST(RadialIntegrals, GammaPairExpectationsAreExactToRounding) {
     }
   }
   EXPECT_LE(worst, 1e-14) << where;
-  RecordProperty("worst_relative_error", std::to_string(worst));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", worst);
+  RecordProperty("worst_relative_error", text);
 }
 
 // Normalised terms: <a|b> = 1 for a term with itself, the closed form
