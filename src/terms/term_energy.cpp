@@ -115,7 +115,8 @@ std::size_t TermCoefficientCache::size() const {
   return impl_->entries.size();
 }
 
-TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* cache) {
+TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* cache,
+                                 const TermEnergyOptions& options) {
   TermEnergies result;
   result.Nspin = wf.Nspin;
   result.L = wf.Ltot;
@@ -174,7 +175,7 @@ TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* c
   std::vector<double> norms;
   for (const Shell& shell : shells) {
     one.push_back(terms::oneElectronEnergies(wf.tables[shell.table - 1], shell.l, wf.Z));
-    norms.push_back(terms::orbitalNorm(wf.tables[shell.table - 1]));
+    norms.push_back(options.normaliseOrbitals ? terms::orbitalNorm(wf.tables[shell.table - 1]) : 1.0);
     one.back().kinetic /= norms.back();
     one.back().nuclear /= norms.back();
   }
