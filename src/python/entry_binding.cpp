@@ -277,12 +277,13 @@ py::dict report(const EntryHandle& e, const std::optional<int>& jobs) {
 }  // namespace
 
 py::array_t<double, py::array::c_style> gridArray(const py::object& values, const char* name) {
-  py::array_t<double, py::array::c_style> grid;
-  try {
-    grid = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(values);
-  } catch (const py::error_already_set&) {
-    grid = {};
+  // Numbers only: numpy would also read texts such as "0.5" as numbers.
+  const py::array raw = py::array::ensure(values);
+  const char kind = raw ? raw.dtype().kind() : '?';
+  if (kind != 'i' && kind != 'u' && kind != 'f') {
+    throw py::value_error(std::string(name) + " must be a 1-D array of real numbers");
   }
+  const auto grid = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(raw);
   if (!grid) throw py::value_error(std::string(name) + " must be a 1-D array of real numbers");
   if (grid.ndim() != 1) {
     throw py::value_error(std::string(name) + " must be 1-D, not of " +
