@@ -8,12 +8,12 @@
 
 #include "check/energy_expression.h"
 #include "core/fatal.h"
+#include "model/data_keys.h"
+#include "model/elements.h"
+#include "model/labels.h"
+#include "model/orbital_pairs.h"
 #include "numerics/evaluation.h"
 #include "properties/properties.h"
-#include "reports/element_tables.h"
-#include "reports/labels.h"
-#include "reports/report_parts.h"
-#include "reports/reports.h"
 
 namespace stotab {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <set>
 
-#include "reports/element_tables.h"
-#include "reports/labels.h"
+#include "model/angular_letters.h"
+#include "model/labels.h"
 #include "reports/reports.h"
 #include "site/entry_outputs.h"
 
@@ -94,16 +94,17 @@ std::string configurationCell(const IndexRow& row) {
   for (const IndexRow::Shell& shell : row.shells) {
     if (!text.empty()) text += ' ';
     text += std::to_string(shell.n);
-    text += escapeHtml(tableShellLetter(shell.l));
+    const std::string_view letter = shellLetterOfL(shell.l);
+    text += letter.empty() ? std::string("?") : std::string(letter);
     text += "<sup>" + std::to_string(shell.occupation) + "</sup>";
   }
   return text;
 }
 
 std::string termCell(const IndexRow& row) {
-  const std::string_view letter = termLetter(row.Ltot);
+  const std::string_view letter = termLetterOfL(row.Ltot);
   return "<sup>" + std::to_string(row.Nspin) + "</sup>" +
-         (letter == " " ? "L=" + std::to_string(row.Ltot) : std::string(letter));
+         (letter.empty() ? "L=" + std::to_string(row.Ltot) : std::string(letter));
 }
 
 // A value the page shows, or a dash where there is none.

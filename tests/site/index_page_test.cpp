@@ -54,7 +54,8 @@ std::vector<std::string> tableRows(const std::string& page) {
 }
 
 // Fe+ shows its own 3d6 4s1, not the 3d5 4s2 of the neutral atom with as many
-// electrons; the relativistic key has no energies; a term past H spells L.
+// electrons; the relativistic key has no energies; a term past H has its
+// spectroscopic letter (K for L = 7, J being left out).
 TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
   const WaveFunction iron = atom(25, 26, 1, 6, 2,
                                  {{10, 2}, {20, 2}, {21, 6}, {30, 2}, {31, 6}, {32, 6}, {40, 1}});
@@ -73,7 +74,7 @@ TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
                 "<a href=\"tables/Ar--k3.out\">report</a> <a href=\"tables/Ar--k3.json\">JSON</a> "
                 "<a href=\"tables/Ar--k3-density.svg\">density</a></td></tr>",
                 "<tr><td class=\"number\">20</td><td>Ca</td><td class=\"number\">0</td>"
-                "<td class=\"number\">20</td><td></td><td><sup>3</sup>L=7</td>"
+                "<td class=\"number\">20</td><td></td><td><sup>3</sup>K</td>"
                 "<td class=\"number\">1</td><td class=\"number\">&ndash;</td>"
                 "<td class=\"number\">-2.00000000</td>"
                 "<td><a href=\"tables/Ca-k1.htm\">page</a> "
