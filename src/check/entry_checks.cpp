@@ -272,15 +272,9 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
 
 void checkRange(const LibraryEntry& entry, Findings& findings) {
   const WaveFunction& wf = *entry.wf;
-  constexpr std::int32_t kTabulatedElements = 54;
   if (wf.nei < 1) {
     findings.add(Severity::Warning, "range", entry.headerLine,
                  "nei " + std::to_string(wf.nei) + ": an atom or ion has at least one electron");
-  } else if (wf.nei > kTabulatedElements && wf.key < kFirstDatabaseKey) {
-    findings.add(Severity::Warning, "range", entry.headerLine,
-                 "nei " + std::to_string(wf.nei) +
-                     " is outside 1..54: the tabulated page has no valence configuration for "
-                     "its title");
   }
   if (wf.Z < 1 || wf.Z > kElementCount) {
     findings.add(Severity::Warning, "range", entry.headerLine,
