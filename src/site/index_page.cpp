@@ -23,8 +23,10 @@ struct IndexKind {
 constexpr IndexKind kKinds[] = {
     {kFirstTabulatedIndex, "Tabulated wave functions: atoms and ions with up to 18 electrons",
      "up to 18 electrons"},
-    {kSecondTabulatedIndex, "Tabulated wave functions: atoms and ions with 19 or more electrons",
-     "19 or more electrons"},
+    {kSecondTabulatedIndex, "Tabulated wave functions: atoms and ions with 19 to 54 electrons",
+     "19 to 54 electrons"},
+    {kHeavyTabulatedIndex, "Tabulated wave functions: atoms and ions with 55 or more electrons",
+     "55 or more electrons"},
     {kDatabaseIndex, "Wave functions of the Velkaro database", "the Velkaro database"},
 };
 
@@ -225,6 +227,14 @@ constexpr std::string_view kTableHead =
     "<th scope=\"col\">Virial ratio</th><th scope=\"col\">Files</th></tr></thead>\n";
 
 }  // namespace
+
+std::string_view siteIndexPageOf(const WaveFunction& wf) {
+  constexpr std::int32_t kLastSecondIndexElectrons = 54;
+  if (wf.key < kFirstDatabaseKey && wf.nei > kLastSecondIndexElectrons) {
+    return kHeavyTabulatedIndex;
+  }
+  return indexPageOf(wf);
+}
 
 IndexRow indexRowOf(const WaveFunction& wf, const Evaluation& results, std::string name,
                     std::size_t fileOrder) {

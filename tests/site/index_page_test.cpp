@@ -180,5 +180,22 @@ TEST(IndexPage, Escaping) {
   for (const auto& c : cases) EXPECT_EQ(escapeHtml(c.text), c.escaped) << c.text;
 }
 
+// The boundaries: 18 | 19, 54 | 55 electrons; database keys on their own
+// page whatever their electron count.
+TEST(IndexPage, EachEntryHasOnePage) {
+  const struct {
+    std::int32_t nei, key;
+    std::string_view page;
+  } cases[] = {
+      {1, 1, "hf02-18.htm"},    {18, 2, "hf02-18.htm"},    {19, 1, "hf19-54.htm"},
+      {54, 3, "hf19-54.htm"},   {55, 2, "hf55-118.htm"},   {103, 99, "hf55-118.htm"},
+      {150, 1, "hf55-118.htm"}, {60, 100, "hf_excit.htm"}, {2, 101, "hf_excit.htm"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(siteIndexPageOf(atom(c.nei, c.nei, c.key, 1, 0, {})), c.page)
+        << "nei " << c.nei << ", key " << c.key;
+  }
+}
+
 }  // namespace
 }  // namespace stotab
