@@ -14,8 +14,9 @@
 #include "properties/properties.h"
 #include "props_output/props_entry.h"
 #include "python/library_binding.h"
-#include "reports/labels.h"
-#include "reports/report_parts.h"
+#include "model/elements.h"
+#include "model/labels.h"
+#include "model/orbital_pairs.h"
 #include "site/entry_outputs.h"
 
 namespace stotab::python {
@@ -362,6 +363,9 @@ void bindEntry(py::module_& module) {
                              "the integer nuclear charge the run derives from zz")
       .def_property_readonly("label", [](const EntryHandle& e) { return ionLabel(wfOf(e)); })
       .def_property_readonly("symbol", [](const EntryHandle& e) { return elementLabel(wfOf(e).Z); })
+      .def_property_readonly("name",
+                             [](const EntryHandle& e) { return std::string(elementName(wfOf(e).Z)); },
+                             "the element's name (\"Iron\"); empty for a Z without an element")
       .def_property_readonly("charge", [](const EntryHandle& e) { return wfOf(e).Z - wfOf(e).nei; })
       .def_property_readonly("configuration",
                              [](const EntryHandle& e) { return configurationText(wfOf(e)); })

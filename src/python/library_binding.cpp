@@ -16,7 +16,7 @@
 #include "library/selection.h"
 #include "parallel/work_pool.h"
 #include "records/line_source.h"
-#include "reports/labels.h"
+#include "model/labels.h"
 
 namespace stotab::python {
 
