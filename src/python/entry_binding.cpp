@@ -18,6 +18,7 @@
 #include "model/labels.h"
 #include "model/orbital_pairs.h"
 #include "site/entry_outputs.h"
+#include "terms/term_energy.h"
 
 namespace stotab::python {
 
@@ -275,6 +276,41 @@ py::dict report(const EntryHandle& e, const std::optional<int>& jobs) {
   return out;
 }
 
+py::object optionalFloat(const std::optional<double>& value) {
+  return value ? py::object(py::float_(*value)) : py::object(py::none());
+}
+
+py::dict term(const EntryHandle& e) {
+  TermEnergies energies;
+  {
+    py::gil_scoped_release release;
+    energies = computeTermEnergies(wfOf(e), termCache());
+  }
+  py::list coefficients;
+  for (const TermCoefficient& c : energies.coefficients) {
+    py::dict item;
+    item["kind"] = std::string(1, c.kind);
+    item["k"] = c.k;
+    item["orbitals"] = py::make_tuple(c.a, c.b);
+    item["fraction"] = c.fraction;
+    item["value"] = c.value;
+    coefficients.append(item);
+  }
+  py::dict out;
+  out["symbol"] = energies.symbol;
+  out["S"] = (energies.Nspin - 1) / 2.0;
+  out["L"] = energies.L;
+  out["occurrences"] = energies.occurrences;
+  out["total_energy"] = optionalFloat(energies.total);
+  out["kinetic_energy"] = optionalFloat(energies.kinetic);
+  out["potential_energy"] = optionalFloat(energies.potential);
+  out["virial_ratio"] = optionalFloat(energies.virial);
+  out["average_energy"] = energies.average;
+  out["coefficients"] = coefficients;
+  out["reason"] = energies.reason.empty() ? py::object(py::none()) : py::object(py::str(energies.reason));
+  return out;
+}
+
 }  // namespace
 
 py::array_t<double, py::array::c_style> gridArray(const py::object& values, const char* name) {
@@ -378,6 +414,12 @@ void bindEntry(py::module_& module) {
            "The report's quantities: each orbital's norm, moments, kinetic and nuclear-attraction "
            "energy, the total, kinetic and potential energy, the virial ratio and the overlaps of "
            "orbitals of equal l.")
+      .def("term", &term,
+           "The exact energy of the entry's LS term (Nspin, Ltot) in its configuration: symbol, "
+           "S, L, occurrences, total, kinetic and potential energy, virial ratio, the "
+           "configuration-average energy, the coefficients of the energy expression (kind h, F "
+           "or G, k, orbitals from 1, the exact fraction and its value), and the reason when the "
+           "term has no energy of its own (the energies are then None).")
       .def("moments", &moments, py::arg("core") = py::none(), py::arg("jobs") = std::nullopt,
            "<r^k> (k = -2..6) and <p^k> (k = -2..4) in total and per orbital, rho(0), cusp ratios.")
       .def("density", &density, py::arg("r"), py::arg("core") = py::none(),

@@ -157,6 +157,12 @@ std::vector<PyFinding> check(const Library& library, double normTolerance, doubl
   throw py::error_already_set();
 }
 
+TermCoefficientCache* termCache() {
+  // Libraries repeat configurations; the cache lives as long as the module.
+  static TermCoefficientCache* const cache = new TermCoefficientCache();
+  return cache;
+}
+
 int jobCount(const std::optional<int>& jobs) {
   if (!jobs) return defaultJobCount();
   if (*jobs < 1) throw py::value_error("jobs must be at least 1");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library/library_scan.h"
+#include "terms/term_energy.h"
 
 namespace stotab::python {
 
@@ -43,6 +44,9 @@ py::array_t<double> ownedArray(std::vector<double>&& values);
 
 // Thread count of a call: `jobs` when given (at least 1), else the command's default.
 int jobCount(const std::optional<int>& jobs);
+
+// The module's cache of term coefficients, shared by every entry and thread.
+TermCoefficientCache* termCache();
 
 void bindLibrary(py::module_& module);
 void bindEntry(py::module_& module);

@@ -136,3 +136,26 @@ def test_two_threads_give_the_same_arrays(example_library):
         t.join()
     for result in results:
         assert np.array_equal(result, expected)
+
+
+def test_term_energy_of_helium_on_one_term():
+    # 1s2 on one term of exponent alpha: E = alpha^2 - 2 Z alpha + 5 alpha / 8, which at
+    # alpha = 27/16 is -(27/16)^2 = -2.84765625 (the variational helium).
+    helium = stotab.Library.from_text(
+        "helium\n\n    2    1    0    2.0    2\n#  2   10  -0.9\n   10   1.0   1.6875\n\n")[0]
+    term = helium.term()
+    assert term["symbol"] == "1S" and term["S"] == 0 and term["L"] == 0
+    assert term["occurrences"] == 1 and term["reason"] is None
+    assert term["total_energy"] == pytest.approx(-2.84765625, rel=1e-14)
+    assert term["kinetic_energy"] == pytest.approx(2.84765625, rel=1e-14)
+    assert term["virial_ratio"] == pytest.approx(-2.0, rel=1e-14)
+    assert term["average_energy"] == pytest.approx(-2.84765625, rel=1e-14)
+    kinds = sorted((c["kind"], c["k"], c["orbitals"], c["fraction"]) for c in term["coefficients"])
+    assert kinds == [("F", 0, (1, 1), "1"), ("h", 0, (1, 1), "2")]
+
+
+def test_a_term_the_configuration_cannot_make():
+    # 1s1 cannot be a singlet: no energy, and the reason says so.
+    bad = HYDROGEN.replace("    1    2    0", "    1    1    0")
+    term = stotab.Library.from_text(bad)[0].term()
+    assert term["total_energy"] is None and term["occurrences"] == 0 and term["reason"]
