@@ -175,7 +175,7 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
       {"atoms.src --select '26 26.0'", 2,
        "stotab props: --select \"26 26.0\": needs three values: NEI ZZ KEY\n"},
       {"atoms.src --entry 9", 2, "stotab props: --entry 9: atoms.src has 8 entries\n"},
-      {"atoms.src", 2, "stotab props: --select, --entry or --all is required\n"},
+      {"atoms.src", 2, "stotab props: --select, --entry, --ion or --all is required\n"},
       {"broken.src --entry 2", 1, kUnreadableFault},
       {"broken.src --all", 1,
        std::string(kUnreadableFault) + "stotab props: entries that cannot be read"},

@@ -116,9 +116,9 @@ TEST(ReportCommand, RefusalsWriteNothing) {
       {"--entry 6", 2, "stotab report: --entry 6: broken.src has 5 entries\n"},
       {"--select '2 x 1'", 2, "stotab report: --select \"2 x 1\": value is not a real number: x\n"},
       {"--select '2 2.0'", 2, "stotab report: --select \"2 2.0\": needs three values: NEI ZZ KEY\n"},
-      {"", 2, "stotab report: --select or --entry is required\n..."},
+      {"", 2, "stotab report: --select, --entry or --ion is required\n..."},
       {"--select '2 2 1' --entry 1", 2, "stotab report: --select excludes --entry\n..."},
-      {"--entry 0", 2, "stotab report: --entry: must be a whole number of 1 or more, not 0\n..."},
+      {"--entry 0", 2, "stotab report: --entry: must be a whole number of 1 or more, not \"0\"\n..."},
       {"--entry 1 --config bad.toml", 2, "stotab report: bad.toml:1: unknown key 'site'\n"},
       {"--entry 1 -o afile", 3, "stotab report: afile: Not a directory\n"},
   };
