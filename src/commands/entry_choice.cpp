@@ -14,9 +14,9 @@
 #include "commands/open_library.h"
 #include "commands/shared_options.h"
 #include "library/selection.h"
+#include "model/labels.h"
 #include "records/free_form.h"
 #include "records/free_form_failure.h"
-#include "reports/labels.h"
 #include "site/entry_names.h"
 
 namespace stotab {
