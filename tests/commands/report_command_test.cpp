@@ -2,6 +2,9 @@
 // arguments for its selection, named as on the site; what it refuses, and
 // that a refusal writes nothing.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
 #include <string>
 
@@ -196,6 +199,23 @@ TEST(ReportCommand, HelpShowsExamplesAndExitStatuses) {
   EXPECT_NE(result.out.find("counted from 1 in file order"), std::string::npos);
   EXPECT_NE(result.out.find("Exit status: 0 when"), std::string::npos);
   EXPECT_NE(runTool(dir.path(), "--help").out.find("\n  report "), std::string::npos);
+}
+
+// Standard output on a full device of the test's own (the full device's
+// numbers, 1 7, made with mknod in the test's folder): the paths cannot be
+// shown, and the command says so with status 3 rather than 0.
+TEST(ReportCommand, StandardOutputThatTakesNothingIsAnError) {
+  TempDir dir;
+  const fs::path full = dir / "full";
+  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here";
+  }
+  RunOptions options;
+  options.arguments = "report '" + kDemoLibrary.string() + "' --entry 1 -o pages";
+  options.standardOutput = full.string();
+  const auto result = runTool(dir.path(), options);
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err, "stotab report: write error on standard output\n");
 }
 
 }  // namespace
