@@ -87,10 +87,4 @@ struct TermEnergyOptions {
 TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* cache = nullptr,
                                  const TermEnergyOptions& options = {});
 
-namespace terms {
-// The letter of an orbital momentum L in a term symbol: S P D F G H I K L M N
-// O Q R T U V (no J) for L = 0..17; '\0' beyond.
-char termLetter(int L);
-}  // namespace terms
-
 }  // namespace stotab

@@ -157,9 +157,7 @@ TEST(TermEnergy, ReasonsWhereNoEnergyIsGiven) {
     EXPECT_TRUE(e.coefficients.empty());
   }
   EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 18, {{10, 2}}, 2.0)).symbol, "");  // no letter
-  EXPECT_EQ(terms::termLetter(7), 'K');
-  EXPECT_EQ(terms::termLetter(16), 'V');
-  EXPECT_EQ(terms::termLetter(17), '\0');
+  EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 17, {{10, 2}}, 2.0)).symbol, "1W");
 }
 
 // Coefficients name the entry's own orbital numbers (an empty orbital
