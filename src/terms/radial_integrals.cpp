@@ -139,6 +139,19 @@ Scaled finiteSeries(double r, int m, int M) {
 //   A = sum_(i=0..q-k-1) prod_(t<i) (q-k-1-t) / (p+k+2+t) (x/y)^i,
 //   B = sum_(i=0..p-k-1) prod_(t<i) (p-k-1-t) / (q+k+2+t) (y/x)^i,
 // with s, x, y and pmf = C(N, p) x^p y^q as below: no cancellation anywhere.
+// x^n for n >= 0 by repeated squaring: at most 2 log2(n) roundings, a few
+// times faster than pow.
+double integerPower(double x, int n) {
+  double result = 1.0;
+  double square = x;
+  while (n > 0) {
+    if (n & 1) result *= square;
+    n >>= 1;
+    if (n > 0) square *= square;
+  }
+  return result;
+}
+
 // What the expectations of two densities share for every k.
 struct PairGeometry {
   int p = 0;
@@ -160,8 +173,8 @@ PairGeometry pairGeometry(int p, double beta, int q, double gamma) {
   const int fewer = std::min(p, q);
   double binomial = 1.0;
   for (int t = 1; t <= fewer; ++t) binomial *= static_cast<double>(p + q - fewer + t) / t;
-  const double xp = std::pow(g.x, p);
-  const double yq = std::pow(g.y, q);
+  const double xp = integerPower(g.x, p);
+  const double yq = integerPower(g.y, q);
   g.pmf = binomial * xp * yq;
   g.inRange = xp > 1e-290 && yq > 1e-290 && g.pmf > 1e-290 && binomial < 1e290;
   return g;
