@@ -128,6 +128,10 @@ TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* c
     }
   }
 
+  if (shells.empty()) {
+    result.reason = "the entry has no electrons";
+    return result;
+  }
   Configuration shape;
   for (const Shell& shell : shells) shape.push_back({shell.l, shell.q});
 

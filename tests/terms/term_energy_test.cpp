@@ -156,6 +156,7 @@ TEST(TermEnergy, ReasonsWhereNoEnergyIsGiven) {
     EXPECT_FALSE(e.virial.has_value());
     EXPECT_TRUE(e.coefficients.empty());
   }
+  EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 0, {{10, 0}}, 2.0)).reason, "the entry has no electrons");
   EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 18, {{10, 2}}, 2.0)).symbol, "");  // no letter
   EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 17, {{10, 2}}, 2.0)).symbol, "1W");
 }
