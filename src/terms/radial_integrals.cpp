@@ -59,47 +59,52 @@ struct SeriesPair {
   double second = 0.0;
 };
 
-SeriesPair ratioSeries(double x, int N, int M1, int M2, bool both) {
-  Sum sum1;
-  Sum sum2;
-  double rho1 = 1.0;
-  double rho2 = both ? 1.0 : 0.0;
-  double top = N + 1.0;
-  double bottom1 = M1 + 2.0;
-  double bottom2 = M2 + 2.0;
-  bool open1 = true;
-  bool open2 = both;
-  for (long i = 0; (open1 || open2) && i < 10'000'000; ++i) {
-    if (open1) {
-      sum1.add(rho1);
-      const double ratio = x * top / bottom1;
-      rho1 *= ratio;
-      const double bound = std::max(ratio, x);
-      open1 = !(bound < 1.0 && rho1 < 1e-17 * (1.0 - bound) * sum1.sum);
-    }
-    if (open2) {
-      sum2.add(rho2);
-      const double ratio = x * top / bottom2;
-      rho2 *= ratio;
-      const double bound = std::max(ratio, x);
-      open2 = !(bound < 1.0 && rho2 < 1e-17 * (1.0 - bound) * sum2.sum);
-    }
-    top += 1.0;
-    bottom1 += 1.0;
-    bottom2 += 1.0;
+// One of the sums: its terms so far and whether more can change it.
+struct RatioChain {
+  Sum sum;
+  double rho = 1.0;
+  double bottom = 0.0;
+  bool open = true;
+
+  void step(double x, double top) {
+    if (!open) return;
+    sum.add(rho);
+    const double ratio = x * top / bottom;
+    rho *= ratio;
+    const double bound = std::max(ratio, x);
+    open = !(bound < 1.0 && rho < 1e-17 * (1.0 - bound) * sum.sum);
+    bottom += 1.0;
   }
-  return {sum1.value(), sum2.value()};
+};
+
+SeriesPair ratioSeries(double x, int N, int M1, int M2, bool both) {
+  RatioChain first;
+  first.bottom = M1 + 2.0;
+  RatioChain second;
+  second.bottom = M2 + 2.0;
+  second.open = both;
+  double top = N + 1.0;
+  for (long i = 0; (first.open || second.open) && i < 10'000'000; ++i) {
+    first.step(x, top);
+    second.step(x, top);
+    top += 1.0;
+  }
+  return {first.sum.value(), second.sum.value()};
+}
+
+// C(p + q, p) as a product of ratios, each at least 1 (below 2^1000 for p + q up to 1000).
+double binomialCoefficient(int p, int q) {
+  const int fewer = std::min(p, q);
+  double binomial = 1.0;
+  for (int t = 1; t <= fewer; ++t) binomial *= static_cast<double>(p + q - fewer + t) / t;
+  return binomial;
 }
 
 // The binomial probability C(N, p) x^p y^q (N = p + q, x + y = 1), and the
 // same as mantissa and exponent where it would leave the range of doubles.
 Scaled binomialProbability(int p, double x, int q, double y) {
-  const int fewer = std::min(p, q);
-  const int N = p + q;
-  double binomial = 1.0;
-  for (int t = 1; t <= fewer; ++t) binomial *= static_cast<double>(N - fewer + t) / t;
   Scaled pmf;
-  pmf.times(binomial);
+  pmf.times(binomialCoefficient(p, q));
   pmf.timesPower(x, p);
   pmf.timesPower(y, q);
   return pmf;
@@ -170,9 +175,7 @@ PairGeometry pairGeometry(int p, double beta, int q, double gamma) {
   g.s = beta + gamma;
   g.x = beta / g.s;
   g.y = gamma / g.s;
-  const int fewer = std::min(p, q);
-  double binomial = 1.0;
-  for (int t = 1; t <= fewer; ++t) binomial *= static_cast<double>(p + q - fewer + t) / t;
+  const double binomial = binomialCoefficient(p, q);
   const double xp = integerPower(g.x, p);
   const double yq = integerPower(g.y, q);
   g.pmf = binomial * xp * yq;
