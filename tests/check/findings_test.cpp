@@ -235,6 +235,17 @@ TEST(CheckFindings, HeaderValuesAndTheEnergyExpression) {
        "expression has only the F0 terms of f shells (no exchange, no multipole terms); it "
        "counts q*q electron pairs in 4f14 (196 for 91)\n",
        kAnyNumbers},
+      // 50s on one term of exponent 2000, whose plain normalisation overflows in
+      // the report: E = alpha^2 / (2 (2n-1)) - Z alpha / n = 20202.0202 - 40.
+      {"a report's energy without a value",
+       kHead + "1 2 0 1.0 1\n# 1 500 -0.5\n 500 1 2000\n\n",
+       "t.src:3: warning: H (nei 1, zz 1.0, key 1): the report's total energy has no value; the "
+       "2S term's is 20162.0202\n"
+       "t.src:3: warning: H (nei 1, zz 1.0, key 1): virial ratio V/T has no value (T = nan, V = "
+       "nan)\n"
+       "t.src:4: warning: H (nei 1, zz 1.0, key 1): norm of 50s has no value (nan)\n"
+       "t.src:4: warning: H (nei 1, zz 1.0, key 1): 50s has no term with n = 1: R(0) = 0, it has "
+       "no cusp at the nucleus\n"},
       {"relativistic functions: no energies, no cusp",
        kHead + "1 4 0 1.0 3\n# 1 10 -0.5\n 10 1 1.05\n\n", ""},
   };
