@@ -356,8 +356,9 @@ void checkEnergyExpression(const LibraryEntry& entry, const Evaluation& result,
   const TermEnergies term = computeTermEnergies(wf, &cache, asStored);
   const double report = result.energy.totalEnergy;
   if (!term.total) {
-    // Integrals without a value (a zero exponent) have findings of their own.
-    if (term.occurrences == 1) return;
+    // Functions without integrals (a zero exponent, n < 1, no terms), where
+    // neither energy has a value, have findings of their own.
+    if (term.occurrences == 1 || !std::isfinite(report)) return;
     findings.add(Severity::Warning, "energy-expression", entry.headerLine,
                  "no term energy to compare the report's total energy " + valueText(report) +
                      " with: " + term.reason);

@@ -132,6 +132,25 @@ TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* c
     result.reason = "the entry has no electrons";
     return result;
   }
+  // Every integral needs terms r^(n-1) e^(-alpha r) with n >= 1 and alpha > 0.
+  for (const Shell& shell : shells) {
+    const WfTable& table = wf.tables[shell.table - 1];
+    const std::string orbital = "orbital " + std::to_string(shell.table) + " (" + shellText(shell) + ")";
+    if (termCount(table) == 0) {
+      result.reason = orbital + " has no terms";
+      return result;
+    }
+    for (int j = 0; j < termCount(table); ++j) {
+      const StoTerm& term = table.terms[j];
+      if (principalOf(term.nl) < 1 || !(term.alpha > 0.0) || !std::isfinite(term.alpha) ||
+          !std::isfinite(term.C)) {
+        result.reason = orbital + " has a term (nl " + std::to_string(term.nl) +
+                        ") that is no normalisable function: n must be at least 1 and the "
+                        "exponent positive";
+        return result;
+      }
+    }
+  }
   Configuration shape;
   for (const Shell& shell : shells) shape.push_back({shell.l, shell.q});
 
