@@ -101,6 +101,18 @@ CLI::Validator nonEmpty() {
       "");
 }
 
+void addLibraryArgument(CLI::App& command, std::string& library) {
+  command.add_option("LIBRARY", library, "the library file (\"-\": standard input)")
+      ->required()
+      ->type_name("FILE");
+}
+
+void addLibraryArgument(CLI::App& command, std::vector<std::string>& libraries) {
+  command.add_option("LIBRARY", libraries, "the library files (\"-\": standard input)")
+      ->required()
+      ->type_name("FILE");
+}
+
 void addJobsOption(CLI::App& command, int& jobs) {
   command
       .add_option("--jobs", jobs, "threads at work (default: STOTAB_JOBS or the processor count)")

@@ -135,6 +135,44 @@ TEST_F(CommandLineTest, OutputDashIsStandardOutputAndAFolderIsRefused) {
   EXPECT_EQ(folder.err, "stotab props: -o . is a folder: -o names the file to write\n");
 }
 
+// "-" as the library reads standard input, named "-" in messages; --select,
+// which reads the library twice, is refused there.
+TEST_F(CommandLineTest, DashReadsTheLibraryFromStandardInput) {
+  test::RunOptions options;
+  options.standardInput = (dir / "ions.src").string();
+  const struct {
+    const char* arguments;
+    const char* sameAs;  // the run on the file by name
+  } cases[] = {
+      {"list -", "list ions.src"},
+      {"check -", "check ions.src"},
+      {"props - --ion He --what moments --format table",
+       "props ions.src --ion He --what moments --format table"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    options.arguments = c.arguments;
+    const auto piped = runTool(dir.path(), options);
+    const auto named = runTool(dir.path(), c.sameAs);
+    EXPECT_EQ(piped.status, named.status);
+    std::string expected = named.out;  // check names the library "-"
+    for (std::size_t at; (at = expected.find("ions.src:")) != std::string::npos;) {
+      expected.replace(at, 8, "-");
+    }
+    EXPECT_EQ(piped.out, expected);
+  }
+  writeFile(dir / "bad.src", "title\n1 2 0 1.0 1\n# 1 10 -0.5\n 10 1 1\n\n");
+  options.standardInput = (dir / "bad.src").string();
+  options.arguments = "list -";
+  EXPECT_EQ(runTool(dir.path(), options).err.rfind("-:3: column 1: entry header: ", 0), 0u);
+  options.arguments = "report - --select '2 2.0 1'";
+  const auto twice = runTool(dir.path(), options);
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_EQ(twice.err,
+            "stotab report: --select reads the library twice, standard input only once: use "
+            "--entry or --ion, or name the file\n");
+}
+
 // The paths report prints name the entry it chose (named as on the site).
 TEST_F(CommandLineTest, IonPicksTheEntryOfALabel) {
   const struct {
