@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,9 @@
 namespace stotab {
 
 namespace {
+
+// The largest count an option takes: what an int holds.
+constexpr std::int64_t kLargestCount = 2147483647;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -75,6 +79,11 @@ CLI::Validator positiveNumber() {
         if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
             text.find_first_not_of('0') == std::string::npos) {
           return "must be a whole number of 1 or more, not \"" + text + "\"";
+        }
+        std::int64_t value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || value > kLargestCount) {
+          return "must be at most " + std::to_string(kLargestCount) + ", not " + text;
         }
         return {};
       },

@@ -18,8 +18,8 @@ class Validator;
 
 namespace stotab {
 
-// A whole number of 1 or more, digits only ("must be a whole number of 1 or
-// more, not 0x10" otherwise).
+// A whole number from 1 to 2147483647, digits only ("must be a whole number of
+// 1 or more, not "0x10"" otherwise).
 CLI::Validator positiveNumber();
 
 // A finite decimal number of 0 or more: digits with an optional point and

@@ -103,6 +103,10 @@ TEST_F(CommandLineTest, NumbersAreFiniteDecimalsAndValuesAreNeverEmpty) {
       {"check ions.src --norm-tolerance -1", "stotab check: --norm-tolerance: must be 0 or more, not -1"},
       {"check ions.src --jobs 0x2",
        "stotab check: --jobs: must be a whole number of 1 or more, not \"0x2\""},
+      {"props ions.src --entry 99999999999999999999",
+       "stotab props: --entry: must be at most 2147483647, not 99999999999999999999"},
+      {"check ions.src --jobs 2147483648",
+       "stotab check: --jobs: must be at most 2147483647, not 2147483648"},
       {"props ions.src --entry 1 --r-grid 0:inf:10",
        "stotab props: --r-grid 0:inf:10: FROM and TO must be decimal numbers: not a decimal "
        "number: \"inf\""},
