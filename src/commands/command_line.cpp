@@ -234,12 +234,12 @@ int runCommandLine(int argc, char** argv) {
   }
 
   if (helpCommand->parsed()) {
-    if (helpTopic.empty()) {
+    if (helpTopic.empty() || helpTopic == "help") {
       writeTo(stdout, usageText(app));
       return kExitSuccess;
     }
     const CLI::App* topic = commandNamed(app, helpTopic);
-    if (topic == nullptr || topic == helpCommand) return unknownCommand(app, helpTopic);
+    if (topic == nullptr) return unknownCommand(app, helpTopic);
     writeTo(stdout, topic->help("stotab"));
     return kExitSuccess;
   }

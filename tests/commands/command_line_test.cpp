@@ -47,6 +47,7 @@ TEST_F(CommandLineTest, ShortFlagsAndHelpCommandAnswerAsTheLongOnes) {
   } cases[] = {
       {"-h", "--help"},
       {"help", "--help"},
+      {"help help", "--help"},
       {"-V", "--version"},
       {"help props", "props --help"},
       {"help check", "check -h"},
