@@ -122,9 +122,9 @@ std::string momentsTable(const PropsEntry& entry) {
 }
 
 std::string gridTable(const PropsEntry& entry, const GridSection& grid) {
-  TableRow headings = {std::string(grid.variable)};
+  TableRow headings = {std::string(grid.variable) + " [" + std::string(grid.unit) + "]"};
   for (const GridColumn& column : grid.columns)
-    headings.push_back(columnHeading(*entry.wf, column));
+    headings.push_back(columnHeading(*entry.wf, column) + " [" + std::string(column.unit) + "]");
   std::vector<TableRow> rows = {headings};
   for (std::size_t i = 0; i < grid.points.size(); ++i) {
     TableRow row = {numberText(grid.points[i])};
@@ -141,7 +141,7 @@ std::string propsTable(const PropsEntry& entry, const PropsContent& content) {
   if (content.has(PropsSection::kBasis)) text += section("basis", basisTable(entry));
   if (content.has(PropsSection::kReport)) text += section("report", reportTable(entry));
   if (content.has(PropsSection::kMoments)) text += section("moments", momentsTable(entry));
-  for (const GridSection& grid : gridSections(*entry.properties, content)) {
+  for (const GridSection& grid : gridSections(*entry.properties, content, entry.grids)) {
     text +=
         section(kPropsSectionNames[static_cast<std::size_t>(grid.section)], gridTable(entry, grid));
   }
