@@ -236,10 +236,6 @@ void PropsJsonWriter::beginEntry(const PropsEntry& entry, const PropsContent& co
   json.beginObject();
   json.key("entry");
   json.integer(entry.number);
-  if (!entry.name.empty()) {
-    json.key("name");
-    json.string(entry.name);
-  }
   json.key("line");
   json.integer(entry.line);
   json.key("header");

@@ -5,7 +5,7 @@
 //   {"schema_version": 2, "tool": {...}, "library": "atoms.src", "entries": [ENTRY, ...]}
 //
 // with the tool's name and version and the library's file name (without its
-// folders). Each ENTRY carries the entry's place, name and header, its
+// folders). Each ENTRY carries the entry's place and header, its
 // orbitals and terms as loaded (the doubles as read), the report's quantities
 // (null when the evaluation stops) and the property sections asked for, each
 // with the units of what it holds and, on a grid, the grid's description.

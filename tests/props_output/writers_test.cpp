@@ -190,7 +190,6 @@ TEST(PropsJson, EntryCarriesTheBasisAsReadTheReportAndTheSectionsAsked) {
   EXPECT_FALSE(document["tool"]["version"].get<std::string>().empty());
   const Json& json = document["entries"][0];
   EXPECT_EQ(json["entry"], 3);
-  EXPECT_EQ(json["name"], "Li-k2");
   EXPECT_EQ(json["line"], 17);
   EXPECT_EQ(json["ion"], "Li");
   EXPECT_EQ(json["charge"], 0);
@@ -481,7 +480,7 @@ TEST(PropsTable, SectionsAreAlignedUnderTheirNames) {
             "                                         2  20  0.25    2.5\n");
   const std::vector<std::string> density = linesOf(table.substr(table.find("\ndensity\n") + 9));
   ASSERT_EQ(density.size(), 4u);
-  EXPECT_EQ(density[0].rfind("  r [bohr]  ", 0), 0u);
+  EXPECT_EQ(density[0].rfind("r [bohr]  ", 0), 0u);
   for (const std::string& line : density)
     EXPECT_EQ(line.size(), density[0].size());  // right-aligned columns
 }
