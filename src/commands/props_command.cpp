@@ -11,10 +11,10 @@
 #include <new>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -27,15 +27,15 @@
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "library/selection.h"
+#include "model/labels.h"
 #include "parallel/work_pool.h"
-#include "props_output/non_finite.h"
 #include "props_output/grid_sections.h"
+#include "props_output/non_finite.h"
 #include "props_output/props_csv.h"
 #include "props_output/props_hdf5.h"
 #include "props_output/props_json.h"
 #include "props_output/props_table.h"
 #include "props_output/text_sink.h"
-#include "reports/labels.h"
 #include "site/atomic_file.h"
 #include "site/entry_names.h"
 #include "site/entry_outputs.h"

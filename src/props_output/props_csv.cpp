@@ -2,8 +2,9 @@
 
 #include <set>
 
+#include "model/labels.h"
 #include "props_output/grid_sections.h"
-#include "reports/labels.h"
+#include "model/labels.h"
 
 namespace stotab {
 

@@ -9,8 +9,8 @@
 
 #include "props_output/props_json.h"
 #include "props_output/units.h"
-#include "reports/labels.h"
-#include "reports/report_parts.h"
+#include "model/labels.h"
+#include "model/orbital_pairs.h"
 
 namespace stotab {
 

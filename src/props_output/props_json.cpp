@@ -3,9 +3,9 @@
 #include <array>
 #include <filesystem>
 
+#include "model/labels.h"
+#include "model/orbital_pairs.h"
 #include "props_output/units.h"
-#include "reports/labels.h"
-#include "reports/report_parts.h"
 
 namespace stotab {
 
