@@ -131,7 +131,9 @@ void JsonWriter::number(double value) {
   const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
   const std::string_view text(digits.data(), static_cast<std::size_t>(end - digits.data()));
   out_.append(text);
-  if (text.find_first_of(".e") == std::string_view::npos) out_.append(".0");
+  bool integral = true;  // digits only: would read as an integer
+  for (const char c : text) integral = integral && (c == '-' || (c >= '0' && c <= '9'));
+  if (integral) out_.append(".0");
 }
 
 void JsonWriter::integer(std::int64_t value) {

@@ -7,6 +7,7 @@
 #include "props_output/aligned_table.h"
 #include "props_output/grid_sections.h"
 #include "props_output/number_text.h"
+#include "props_output/units.h"
 
 namespace stotab {
 
@@ -34,7 +35,7 @@ std::string titleLine(const PropsEntry& entry) {
 std::string basisTable(const PropsEntry& entry) {
   const WaveFunction& wf = *entry.wf;
   std::vector<TableRow> rows = {
-      {"orbital", "occupation", "energy", "core", "term", "nl", "C", "alpha"}};
+      {"orbital", "occupation", "energy [hartree]", "core", "term", "nl", "C", "alpha [bohr^-1]"}};
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const WfTable& table = wf.tables[i];
     TableRow head = {orbitalColumnLabel(wf, i), std::to_string(table.occupation),
@@ -59,7 +60,8 @@ std::string reportTable(const PropsEntry& entry) {
   const WaveFunction& wf = *entry.wf;
   const Evaluation& results = *entry.evaluation;
   std::vector<TableRow> rows = {
-      {"orbital", "norm", "<r^-2>", "<r^-1>", "<r>", "<r^2>", "kinetic", "nuclear"}};
+      {"orbital", "norm", "<r^-2> [bohr^-2]", "<r^-1> [bohr^-1]", "<r> [bohr]", "<r^2> [bohr^2]",
+       "kinetic [hartree]", "nuclear [hartree]"}};
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const RadialMoments& m = results.moments[i];
     rows.push_back({orbitalColumnLabel(wf, i), numberText(m.norm), numberText(m.meanInvR2),
@@ -68,9 +70,9 @@ std::string reportTable(const PropsEntry& entry) {
   }
   std::string text = alignedTable(alignsFor(1, 8), rows);
   const EnergySummary& e = results.energy;
-  text += "\n" + alignedTable(alignsFor(1, 2), {{"total energy", numberText(e.totalEnergy)},
-                                                {"kinetic energy", numberText(e.kineticEnergy)},
-                                                {"potential energy", numberText(e.potentialEnergy)},
+  text += "\n" + alignedTable(alignsFor(1, 2), {{"total energy [hartree]", numberText(e.totalEnergy)},
+                                                {"kinetic energy [hartree]", numberText(e.kineticEnergy)},
+                                                {"potential energy [hartree]", numberText(e.potentialEnergy)},
                                                 {"virial ratio", numberText(e.virialRatio)}});
   std::vector<TableRow> overlaps = {{"overlap", "", "value"}};
   forEachEqualLPair(wf, [&](int k, int i) {
@@ -99,18 +101,18 @@ std::string momentsTable(const PropsEntry& entry) {
   };
   for (int k = kMinRPower; k <= kMaxRPower; ++k) {
     row(
-        "<r^" + std::to_string(k) + ">",
+        "<r^" + std::to_string(k) + "> [" + std::string(units::bohrPower(k)) + "]",
         [&](const OrbitalProperties& o) { return numberText(meanRPower(o.meanRPower, k)); },
         numberText(meanRPower(properties.meanRPower, k)));
   }
   for (int k = kMinPPower; k <= kMaxPPower; ++k) {
     row(
-        "<p^" + std::to_string(k) + ">",
+        "<p^" + std::to_string(k) + "> [" + std::string(units::bohrPower(-k)) + "]",
         [&](const OrbitalProperties& o) { return numberText(meanPPower(o.meanPPower, k)); },
         numberText(meanPPower(properties.meanPPower, k)));
   }
   row(
-      "rho(0)", [](const OrbitalProperties& o) { return numberText(o.densityAtNucleus); },
+      "rho(0) [bohr^-3]", [](const OrbitalProperties& o) { return numberText(o.densityAtNucleus); },
       numberText(properties.densityAtNucleus));
   row(
       "cusp ratio",

@@ -475,9 +475,9 @@ TEST(PropsTable, SectionsAreAlignedUnderTheirNames) {
             "entry 3 (line 17): He  nei 2  zz 3.0  key 2  1s2\n"
             "\n"
             "basis\n"
-            "orbital  occupation  energy  core     term  nl     C  alpha\n"
-            "1s                2       0  valence     1  10   0.8    1.6\n"
-            "                                         2  20  0.25    2.5\n");
+            "orbital  occupation  energy [hartree]  core     term  nl     C  alpha [bohr^-1]\n"
+            "1s                2                 0  valence     1  10   0.8              1.6\n"
+            "                                                   2  20  0.25              2.5\n");
   const std::vector<std::string> density = linesOf(table.substr(table.find("\ndensity\n") + 9));
   ASSERT_EQ(density.size(), 4u);
   EXPECT_EQ(density[0].rfind("r [bohr]  ", 0), 0u);
