@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <random>
 #include <string>
@@ -20,10 +19,13 @@
 #include <CLI/CLI.hpp>
 
 #include "commands/command.h"
+#include "commands/command_error.h"
 #include "commands/entry_choice.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
+#include "commands/printable_name.h"
 #include "commands/props_request.h"
+#include "commands/shared_options.h"
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "library/selection.h"
@@ -49,7 +51,10 @@ constexpr const char* kFooter =
     "the entry's basis and the report's quantities, as JSON on standard output.\n"
     "--select picks the entry a run without arguments loads for that stotab.inp\n"
     "(read by the same free-form rules); --entry N the N-th entry in file order\n"
-    "(from 1, as stotab list shows them); --all every entry.\n"
+    "(from 1, as stotab list shows them); --ion LABEL the first entry of that\n"
+    "atom or ion (Ar, Fe+2, Cl-), with its key after a space when the library\n"
+    "holds it under several (\"Fe+ 2\"); --all every entry. -o - or no -o writes\n"
+    "to standard output.\n"
     "\n"
     "--what names, comma-separated (default all; for csv, density):\n"
     "  moments     <r^k> (k = -2..6), <p^k> (k = -2..4), rho(0), cusp ratios\n"
@@ -64,9 +69,12 @@ constexpr const char* kFooter =
     "Grids are FROM:TO:N (equally spaced) or FROM:TO:N:log, 2 to 1000000 points:\n"
     "r in bohr (default 1e-5:50:1000:log), p in 1/bohr (1e-4:100:1000:log), s =\n"
     "sin(theta)/lambda in 1/angstrom (0:2:1000), or --q-grid for q = 4 pi s in\n"
-    "1/bohr. Atomic units throughout. A CSV holds one grid (density and orbitals,\n"
-    "momentum and compton, or formfactor); with --all, the totals of every entry,\n"
-    "each row led by entry,nei,zz,key. --core takes orbital numbers (from 1) or\n"
+    "1/bohr. Atomic units throughout; every output names the unit of each\n"
+    "quantity and describes each grid. A CSV holds one grid (density and\n"
+    "orbitals, momentum and compton, or formfactor); with --all, the totals of\n"
+    "every entry, each row led by label,Z,charge,nei,zz,key,entry. --format hdf5\n"
+    "writes an HDF5 file (-o FILE needed): a group per entry, named as on the\n"
+    "site, a dataset per quantity. --core takes orbital numbers (from 1) or\n"
     "labels, or none; by default the largest noble-gas core the entry holds.\n"
     "Values that are not finite are null in JSON and nan/inf in CSV and tables,\n"
     "each named on standard error.\n"
@@ -75,18 +83,18 @@ constexpr const char* kFooter =
     "  stotab props examples/stotab.src --select \"18 18.0 2\" -o ar.json\n"
     "  stotab props examples/stotab.src --entry 6 --what formfactor --format csv\n"
     "  stotab props examples/stotab.src --all --what moments --format table\n"
+    "  stotab props examples/stotab.src --all --format hdf5 -o atoms.h5\n"
+    "  stotab props examples/stotab.src --ion Ne --what moments --format table\n"
     "\n"
     "Exit status: 0 when the output was written; 1 when a chosen entry cannot\n"
     "be read (LIBRARY:LINE: message); 2 for a usage error or a bad request (a\n"
-    "grid, a property, a format or a core that cannot be, a selection or entry\n"
-    "number the library does not hold); 3 when the library cannot be read or\n"
+    "grid, a property, a format or a core that cannot be, a selection, entry\n"
+    "number or label the library does not hold); 3 when the library cannot be read or\n"
     "the output cannot be written. Nothing is written unless the status is 0.\n";
 
 struct PropsOptions {
   std::string library;
-  std::string select;
-  std::int64_t entry = 0;
-  bool all = false;
+  EntryChoice choice;
   std::string what;
   std::string rGrid, pGrid, sGrid, qGrid;
   std::string core;
@@ -106,29 +114,11 @@ struct Request {
   PropsGrids grids;  // the ranges of the grids, for their descriptions
 };
 
-int fail(int status, const std::string& message) {
-  std::fprintf(stderr, "stotab props: %s\n", message.c_str());
-  return status;
-}
-
-// A request the command refuses, after its message on standard error.
-struct Refusal {
-  int status;
-};
-
 [[noreturn]] void refuse(const std::string& message, int status = kExitUsage) {
-  fail(status, message);
-  throw Refusal{status};
+  throw CommandError(status, message);
 }
 
-// An entry that cannot be read: a fault of the library, not of the request,
-// with the status the other commands give it.
-[[noreturn]] void refuseEntry(const PropsOptions& options, const EntryFault& fault) {
-  std::fprintf(stderr, "%s\n", faultLine(options.library, fault).c_str());
-  throw Refusal{kExitEntryFault};
-}
-
-// The request of the options; a Refusal when it cannot be.
+// The request of the options; a CommandError when it cannot be.
 Request readRequest(const PropsOptions& options) {
   Request request;
   std::string problem;
@@ -136,7 +126,7 @@ Request readRequest(const PropsOptions& options) {
                    : options.format == "table" ? Format::kTable
                    : options.format == "hdf5"  ? Format::kHdf5
                                                : Format::kJson;
-  if (request.format == Format::kHdf5 && options.output.empty()) {
+  if (request.format == Format::kHdf5 && (options.output.empty() || options.output == "-")) {
     refuse("--format hdf5 needs -o FILE: an HDF5 file is written to a file");
   }
   const std::string what =
@@ -145,7 +135,7 @@ Request readRequest(const PropsOptions& options) {
   if (!content) refuse("--what " + what + ": " + problem);
   request.content = *content;
   if (request.format == Format::kCsv) {
-    if (const auto csvProblem = propsCsvProblem(request.content, options.all)) {
+    if (const auto csvProblem = propsCsvProblem(request.content, options.choice.all)) {
       refuse("--format csv --what " + what + ": " + *csvProblem);
     }
   }
@@ -191,7 +181,7 @@ std::string entryName(const PropsOptions& options, const Chosen& chosen) {
          ionLabel(*chosen.entry.wf) + ", line " + std::to_string(chosen.entry.headerLine) + ")";
 }
 
-// --core for one entry; a Refusal when the entry lacks an orbital it names.
+// --core for one entry; a CommandError when the entry lacks an orbital it names.
 void resolveCoreOf(const PropsOptions& options, const Request& request, Chosen& chosen) {
   if (!request.core) return;
   std::string problem;
@@ -206,22 +196,24 @@ void resolveCoreOf(const PropsOptions& options, const Request& request, Chosen& 
 // entry by entry as they are written.
 class EntryStream {
  public:
-  EntryStream(const PropsOptions& options, const Request& request) : options_(options) {
-    std::unique_ptr<TextFile> library = openLibrary(options.library, "props");
-    if (!library) throw Refusal{kExitFiles};
-    if (!options.all) {
-      one_ = chooseOne(*library);
+  EntryStream(const PropsOptions& options, const Request& request)
+      : options_(options), request_(request) {
+    if (!options.choice.all) {
+      ChosenEntry one = chooseEntry(options.library, options.choice);
+      one_ = Chosen{std::move(one.entry), one.number, one.selection, std::move(one.name), {}};
       resolveCoreOf(options, request, *one_);
       return;
     }
     bool faulty = false;
     {
+      const std::unique_ptr<TextFile> library = openLibrary(options.library);
       LibraryScanner scanner(*library);
       std::int64_t number = 0;
       while (std::optional<LibraryEntry> entry = scanner.next()) {
         ++number;
         if (entry->fault) {
-          std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
+          const std::string line = printableName(faultLine(options.library, *entry->fault));
+          std::fprintf(stderr, "%s\n", line.c_str());
           faulty = true;
           continue;
         }
@@ -230,10 +222,8 @@ class EntryStream {
       }
     }
     if (faulty) refuse("entries that cannot be read: nothing written", kExitEntryFault);
-    library_ = openLibrary(options.library, "props");
-    if (!library_) throw Refusal{kExitFiles};
+    library_ = openLibrary(options.library);
     scanner_ = std::make_unique<LibraryScanner>(*library_);
-    request_ = &request;
   }
 
   // The next entry; none after the last.
@@ -243,52 +233,20 @@ class EntryStream {
     if (!entry) return std::nullopt;
     if (entry->fault) {
       // The first reading found none: the library changed under the command.
-      throw OutputError(options_.library + ": changed while it was read (line " +
-                        std::to_string(entry->fault->line) + ": " + entry->fault->message + ")");
+      refuse(options_.library + ": changed while it was read (line " +
+                 std::to_string(entry->fault->line) + ": " + entry->fault->message + ")",
+             kExitFiles);
     }
     Chosen chosen{std::move(*entry), ++number_, {}, {}, {}};
     chosen.selection = selectionOf(chosen.entry.header);
     chosen.name = namer_.next(*chosen.entry.wf);
-    resolveCoreOf(options_, *request_, chosen);
+    resolveCoreOf(options_, request_, chosen);
     return chosen;
   }
 
  private:
-  Chosen chooseOne(TextFile& library) {
-    const PropsOptions& options = options_;
-    if (!options.select.empty()) {
-      std::string problem;
-      const std::optional<AtomSelection> selection = parseSelection(options.select, problem);
-      if (!selection) refuse("--select \"" + options.select + "\": " + problem);
-      EntrySearch search = findEntry(library, *selection);
-      if (!search.entry) {
-        if (search.fault && search.fault->fatalInRun) refuseEntry(options, *search.fault);
-        std::string message =
-            "no entry of " + options.library + " matches \"" + options.select + "\"";
-        if (search.fault)
-          message += " (the search ends at " + faultLine(options.library, *search.fault) + ")";
-        refuse(message);
-      }
-      if (search.entry->fault) refuseEntry(options, *search.entry->fault);
-      // The entry's number and name: its place among the entries the scanner yields.
-      const std::unique_ptr<TextFile> again = openLibrary(options.library, "props");
-      if (!again) throw Refusal{kExitFiles};
-      const NamedEntry named = scanForEntry(*again, search.entry->headerLine, 0);
-      return {std::move(*search.entry), named.entry ? named.entries : 0, *selection, named.name,
-              {}};
-    }
-    NamedEntry named = scanForEntry(library, -1, options.entry);
-    if (!named.entry) {
-      refuse("--entry " + std::to_string(options.entry) + ": " + options.library + " has " +
-             std::to_string(named.entries) + (named.entries == 1 ? " entry" : " entries"));
-    }
-    if (named.entry->fault) refuseEntry(options, *named.entry->fault);
-    const AtomSelection selection = selectionOf(named.entry->header);
-    return {std::move(*named.entry), named.entries, selection, named.name, {}};
-  }
-
   const PropsOptions& options_;
-  const Request* request_ = nullptr;
+  const Request& request_;
   std::optional<Chosen> one_;
   std::unique_ptr<TextFile> library_;
   std::unique_ptr<LibraryScanner> scanner_;
@@ -388,7 +346,7 @@ class PropsOutput {
       hdf5_.emplace(options.output, options.library);
       return;
     }
-    if (options.output.empty()) {
+    if (options.output.empty() || options.output == "-") {
       sink_ = std::make_unique<StandardOutputSink>();
     } else {
       sink_ = std::make_unique<FileSink>(options.output);
@@ -405,7 +363,7 @@ class PropsOutput {
       case Format::kJson: json_->beginEntry(entry, content); break;
       case Format::kHdf5: hdf5_->writer().beginEntry(entry, content); break;
       case Format::kCsv:
-        if (options_.all) {
+        if (options_.choice.all) {
           if (first_) writePropsCsvEveryEntryHeader(*text_, entry, content);
           writePropsCsvEveryEntryRows(*text_, entry, content);
         } else {
@@ -544,8 +502,8 @@ void compute(Computed& computed, const Request& request, const PropertyRequest& 
 
 void printNotes(const PropsOptions& options, const Computed& computed) {
   for (const std::string& note : computed.notes) {
-    std::fprintf(stderr, "stotab props: %s: %s\n", entryName(options, computed.chosen).c_str(),
-                 note.c_str());
+    const std::string line = printableName(entryName(options, computed.chosen) + ": " + note);
+    std::fprintf(stderr, "stotab props: %s\n", line.c_str());
   }
 }
 
@@ -585,7 +543,7 @@ void writeInParts(const PropsOptions& options, const Request& request, Chosen ch
 }
 
 int writeEntries(const PropsOptions& options, const Request& request, EntryStream& entries) {
-  WorkPool pool(options.jobs > 0 ? options.jobs : defaultJobCount());
+  WorkPool pool(jobsOrDefault(options.jobs));
   PropsOutput output(options, request);
   // A few entries at a time, side by side on the pool, each written in file
   // order as soon as its batch is done: the memory held stays that of a
@@ -624,25 +582,18 @@ int writeEntries(const PropsOptions& options, const Request& request, EntryStrea
 }
 
 int runProps(const PropsOptions& options) {
-  try {
-    const Request request = readRequest(options);
+  const Request request = readRequest(options);
+  if (!options.output.empty() && options.output != "-") {
     std::error_code ignored;
-    if (!options.output.empty() &&
-        std::filesystem::equivalent(options.output, options.library, ignored)) {
+    if (std::filesystem::is_directory(options.output, ignored)) {
+      refuse("-o " + options.output + " is a folder: -o names the file to write");
+    }
+    if (std::filesystem::equivalent(options.output, options.library, ignored)) {
       refuse("-o " + options.output + " is the library itself");
     }
-    EntryStream entries(options, request);
-    return writeEntries(options, request, entries);
-  } catch (const Refusal& refusal) {
-    return refusal.status;
-  } catch (const OutputError& error) {
-    return fail(kExitFiles, error.what());
-  } catch (const FatalError& error) {
-    // The library itself fails: a refused read, a line without end.
-    return fail(kExitFiles, options.library + ": " + error.cause());
-  } catch (const std::bad_alloc&) {
-    return fail(kExitFiles, "not enough memory");
   }
+  EntryStream entries(options, request);
+  return writeEntries(options, request, entries);
 }
 
 }  // namespace
@@ -652,18 +603,7 @@ void addPropsCommand(CLI::App& app, ChosenCommand& chosen) {
   CLI::App* props = app.add_subcommand(
       "props", "densities, momentum space, form factors of entries: JSON, CSV, tables");
   props->add_option("LIBRARY", options->library, "the library file")->required()->type_name("FILE");
-  CLI::Option* select =
-      props
-          ->add_option("--select", options->select,
-                       "the entry a run loads for this stotab.inp: \"nei zz key\"")
-          ->type_name("\"NEI ZZ KEY\"");
-  CLI::Option* entry =
-      props->add_option("--entry", options->entry, "the N-th entry, from 1 in file order")
-          ->type_name("N")
-          ->check(positiveNumber());
-  CLI::Option* all = props->add_flag("--all", options->all, "every entry of the library");
-  select->excludes(entry)->excludes(all);
-  entry->excludes(all);
+  addEntryChoice(*props, options->choice, AllEntries::kAccepted);
   props->add_option("--what", options->what, "the properties, comma-separated (see below)")
       ->type_name("LIST");
   props->add_option("--r-grid", options->rGrid, "the r grid in bohr")->type_name("FROM:TO:N[:log]");
@@ -679,20 +619,15 @@ void addPropsCommand(CLI::App& app, ChosenCommand& chosen) {
   s->excludes(q);
   props->add_option("--core", options->core, "the core orbitals: numbers or labels, or none")
       ->type_name("LIST");
-  props->add_option("--format", options->format, "json, csv, table or hdf5 (with -o)")
+  props->add_option("--format", options->format, "json, csv, table or hdf5 (with -o FILE)")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"json", "csv", "table", "hdf5"}))
       ->capture_default_str();
-  props->add_option("-o,--output", options->output, "the file to write (default: standard output)")
-      ->type_name("FILE");
-  props->add_option("--jobs", options->jobs, "threads (default: STOTAB_JOBS or the processors)")
-      ->type_name("N")
-      ->check(positiveNumber());
+  addOutputOption(*props, options->output, OutputKind::kFile);
+  addJobsOption(*props, options->jobs);
   props->footer(kFooter);
-  props->callback([options, select, entry, all, &chosen] {
-    if (select->count() == 0 && entry->count() == 0 && all->count() == 0) {
-      throw CLI::RequiredError("--select, --entry or --all");
-    }
+  props->callback([options, &chosen] {
+    requireEntryChoice(options->choice);
     chosen.run = [options] { return runProps(*options); };
   });
 }
