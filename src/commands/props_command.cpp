@@ -441,6 +441,7 @@ struct Computed {
   std::string problem;
   std::unique_ptr<Properties> properties;
   std::vector<std::string> notes;
+  std::optional<TermEnergies> term;  // where the format shows it
 };
 
 bool withReport(const Request& request) {
@@ -466,7 +467,8 @@ PropsEntry propsEntryOf(const Request& request, const Computed& computed) {
           computed.problem,
           computed.properties.get(),
           computed.chosen.name,
-          request.grids};
+          request.grids,
+          computed.term ? &*computed.term : nullptr};
 }
 
 void addNotes(Computed& computed, const Request& request, const PropsContent& content,
@@ -480,9 +482,11 @@ void addNotes(Computed& computed, const Request& request, const PropsContent& co
 // The entry's report (where the format shows it) and the properties of
 // `properties`, with the notes on values that are not finite in `content`.
 void compute(Computed& computed, const Request& request, const PropertyRequest& properties,
-             const PropsContent& content, bool basisAndReport, WorkPool& pool) {
+             const PropsContent& content, bool basisAndReport, WorkPool& pool,
+             TermCoefficientCache& terms) {
   const WaveFunction& wf = *computed.chosen.entry.wf;
   if (basisAndReport && withReport(request)) {
+    computed.term = computeTermEnergies(wf, &terms);
     try {
       computed.evaluation = evaluateEntry(wf, &pool);
     } catch (const FatalError& error) {
@@ -510,14 +514,14 @@ void printNotes(const PropsOptions& options, const Computed& computed) {
 // An entry too large to compute whole: its report and moments first, then
 // one grid at a time, each written before the next is computed.
 void writeInParts(const PropsOptions& options, const Request& request, Chosen chosen,
-                  PropsOutput& output, WorkPool& pool) {
+                  PropsOutput& output, WorkPool& pool, TermCoefficientCache& terms) {
   const PropertyRequest whole = propertyRequestOf(request, chosen);
-  Computed computed{std::move(chosen), {}, {}, {}, {}};
+  Computed computed{std::move(chosen), {}, {}, {}, {}, {}};
   PropertyRequest first = whole;
   first.density = first.momentum = first.compton = first.formFactor = false;
   PropsContent momentsOnly;
   if (request.content.has(PropsSection::kMoments)) momentsOnly.add(PropsSection::kMoments);
-  compute(computed, request, first, momentsOnly, true, pool);
+  compute(computed, request, first, momentsOnly, true, pool, terms);
   printNotes(options, computed);
   output.beginEntry(propsEntryOf(request, computed));
   for (const GridKind grid : {GridKind::kR, GridKind::kP, GridKind::kS}) {
@@ -535,7 +539,7 @@ void writeInParts(const PropsOptions& options, const Request& request, Chosen ch
     part.formFactor = grid == GridKind::kS && whole.formFactor;
     computed.notes.clear();
     computed.properties.reset();
-    compute(computed, request, part, content, false, pool);
+    compute(computed, request, part, content, false, pool, terms);
     printNotes(options, computed);
     output.gridSections(propsEntryOf(request, computed), content);
   }
@@ -545,6 +549,7 @@ void writeInParts(const PropsOptions& options, const Request& request, Chosen ch
 int writeEntries(const PropsOptions& options, const Request& request, EntryStream& entries) {
   WorkPool pool(jobsOrDefault(options.jobs));
   PropsOutput output(options, request);
+  TermCoefficientCache terms;  // libraries repeat their configurations
   // A few entries at a time, side by side on the pool, each written in file
   // order as soon as its batch is done: the memory held stays that of a
   // batch, whose grids stay within kBatchBytes.
@@ -558,16 +563,16 @@ int writeEntries(const PropsOptions& options, const Request& request, EntryStrea
           propertyBytes(*pending->entry.wf, propertyRequestOf(request, *pending));
       if (!batch.empty() && bytes + size > kBatchBytes) break;
       bytes += size;
-      batch.push_back({std::move(*pending), {}, {}, {}, {}});
+      batch.push_back({std::move(*pending), {}, {}, {}, {}, {}});
       pending = entries.next();
     }
     if (batch.size() == 1 && bytes > kBatchBytes && output.inParts()) {
-      writeInParts(options, request, std::move(batch.front().chosen), output, pool);
+      writeInParts(options, request, std::move(batch.front().chosen), output, pool, terms);
       continue;
     }
     pool.forEach(batch.size(), [&](std::size_t i) {
       compute(batch[i], request, propertyRequestOf(request, batch[i].chosen), request.content, true,
-              pool);
+              pool, terms);
     });
     for (Computed& computed : batch) {
       printNotes(options, computed);

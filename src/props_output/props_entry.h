@@ -24,6 +24,7 @@
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "properties/properties.h"
+#include "terms/term_energy.h"
 
 namespace stotab {
 
@@ -77,6 +78,8 @@ struct PropsEntry {
   // The entry's name on the site ("Ar-k2"); the HDF5 group's name.
   std::string name;
   PropsGrids grids;
+  // The energies of the entry's own LS term; null: the writers compute them.
+  const TermEnergies* term = nullptr;
 };
 
 // "1s", "2p", "4f": the orbital's n and shell letter; the same label as the

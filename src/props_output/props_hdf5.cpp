@@ -218,6 +218,51 @@ void moments(hid_t entry, const WaveFunction& wf, const Properties& properties) 
   }
 }
 
+void optionalAttribute(hid_t object, std::string_view name, const std::optional<double>& value,
+                       std::string_view unit) {
+  if (value) attribute(object, name, *value, unit);
+}
+
+// The entry's own term: attributes symbol, S, L, occurrences, the energies
+// where given (reason where not), average_energy, and the energy expression
+// as attributes of equal length: kind, k, orbital_a, orbital_b, fraction, value.
+void term(hid_t entry, const WaveFunction& wf, const TermEnergies& t) {
+  const Handle term = group(entry, "term");
+  attribute(term, "symbol", std::string_view(t.symbol));
+  attribute(term, "S", 0.5 * static_cast<double>(t.Nspin - 1));
+  integerAttribute(term, "L", t.L);
+  integerAttribute(term, "occurrences", t.occurrences);
+  optionalAttribute(term, "total_energy", t.total, units::kHartree);
+  optionalAttribute(term, "kinetic_energy", t.kinetic, units::kHartree);
+  optionalAttribute(term, "potential_energy", t.potential, units::kHartree);
+  optionalAttribute(term, "virial_ratio", t.virial, units::kNone);
+  attribute(term, "average_energy", t.average, units::kHartree);
+  if (!t.reason.empty()) attribute(term, "reason", std::string_view(t.reason));
+  std::vector<std::string> kinds, a, b;
+  std::vector<std::string_view> kindViews, aViews, bViews, fractions;
+  std::vector<std::int64_t> k;
+  std::vector<double> values;
+  for (const TermCoefficient& c : t.coefficients) {
+    kinds.emplace_back(1, c.kind);
+    a.push_back(orbitalColumnLabel(wf, c.a - 1));
+    b.push_back(orbitalColumnLabel(wf, c.b - 1));
+    k.push_back(c.k);
+    values.push_back(c.value);
+  }
+  for (std::size_t i = 0; i < t.coefficients.size(); ++i) {
+    kindViews.push_back(kinds[i]);
+    aViews.push_back(a[i]);
+    bViews.push_back(b[i]);
+    fractions.push_back(t.coefficients[i].fraction);
+  }
+  attribute(term, "kind", std::span<const std::string_view>(kindViews));
+  attribute(term, "k", k);
+  attribute(term, "orbital_a", std::span<const std::string_view>(aViews));
+  attribute(term, "orbital_b", std::span<const std::string_view>(bViews));
+  attribute(term, "fraction", std::span<const std::string_view>(fractions));
+  attribute(term, "value", std::span<const double>(values));
+}
+
 }  // namespace
 
 PropsHdf5Writer::PropsHdf5Writer(const std::filesystem::path& path, std::string_view library) {
@@ -266,6 +311,11 @@ void PropsHdf5Writer::beginEntry(const PropsEntry& entry, const PropsContent& co
   integerAttribute(group_, "electrons", electrons);
   basis(group_, wf, *entry.properties);
   report(group_, entry);
+  if (entry.term != nullptr) {
+    term(group_, wf, *entry.term);
+  } else {
+    term(group_, wf, computeTermEnergies(wf));
+  }
   if (content.has(PropsSection::kMoments)) moments(group_, wf, *entry.properties);
 }
 

@@ -11,6 +11,11 @@
 //   /NAME/report           attributes total_energy, kinetic_energy,
 //                          potential_energy, virial_ratio (or report_error);
 //   /NAME/report/LABEL     attributes norm, mean_inv_r2, ... of the orbital
+//   /NAME/term             the entry's own LS term: attributes symbol, S, L,
+//                          occurrences, total_energy, kinetic_energy,
+//                          potential_energy, virial_ratio (where given; reason
+//                          where not), average_energy, and the expression's
+//                          kind, k, orbital_a, orbital_b, fraction, value
 //   /NAME/moments          datasets r_powers, p_powers, r, p (totals); attributes
 //                          density_at_nucleus, cusp_ratio; /NAME/moments/LABEL alike
 //   /NAME/SECTION          density, orbitals, momentum, compton, formfactor:

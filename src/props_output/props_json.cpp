@@ -1,6 +1,7 @@
 #include "props_output/props_json.h"
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 
 #include "model/labels.h"
@@ -199,6 +200,74 @@ void gridDescription(JsonWriter& json, const GridSection& section) {
   json.endObject();
 }
 
+void optionalNumber(JsonWriter& json, std::string_view name, const std::optional<double>& value) {
+  json.key(name);
+  if (value) {
+    json.number(*value);
+  } else {
+    json.null();
+  }
+}
+
+// The entry's own LS term: its symbol, S, L, how often the configuration
+// holds it, its energies (null when not given, `reason` says why), the
+// configuration average and the energy expression.
+void term(JsonWriter& json, const WaveFunction& wf, const TermEnergies& t) {
+  json.key("term");
+  json.beginObject();
+  unitsMember(json, {{"total_energy", units::kHartree},
+                     {"kinetic_energy", units::kHartree},
+                     {"potential_energy", units::kHartree},
+                     {"virial_ratio", units::kNone},
+                     {"average_energy", units::kHartree},
+                     {"coefficients", units::kNone}});
+  json.key("symbol");
+  if (t.symbol.empty()) {
+    json.null();
+  } else {
+    json.string(t.symbol);
+  }
+  json.key("S");
+  json.number(0.5 * static_cast<double>(t.Nspin - 1));
+  json.key("L");
+  json.integer(t.L);
+  json.key("occurrences");
+  json.integer(t.occurrences);
+  optionalNumber(json, "total_energy", t.total);
+  optionalNumber(json, "kinetic_energy", t.kinetic);
+  optionalNumber(json, "potential_energy", t.potential);
+  optionalNumber(json, "virial_ratio", t.virial);
+  json.key("average_energy");
+  json.number(t.average);
+  json.key("coefficients");
+  json.beginArray();
+  for (const TermCoefficient& c : t.coefficients) {
+    json.beginObject(false);
+    json.key("kind");
+    json.string(std::string_view(&c.kind, 1));
+    json.key("k");
+    json.integer(c.k);
+    json.key("orbitals");
+
+    const std::string a = orbitalColumnLabel(wf, c.a - 1), b = orbitalColumnLabel(wf, c.b - 1);
+    const std::array<std::string_view, 2> pair = {a, b};
+    json.strings(pair);
+    json.key("fraction");
+    json.string(c.fraction);
+    json.key("value");
+    json.number(c.value);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("reason");
+  if (t.reason.empty()) {
+    json.null();
+  } else {
+    json.string(t.reason);
+  }
+  json.endObject();
+}
+
 }  // namespace
 
 std::string_view toolVersion() { return STOTAB_VERSION; }
@@ -279,6 +348,11 @@ void PropsJsonWriter::beginEntry(const PropsEntry& entry, const PropsContent& co
     json.null();
     json.key("report_error");
     json.string(entry.evaluationProblem);
+  }
+  if (entry.term != nullptr) {
+    term(json, wf, *entry.term);
+  } else {
+    term(json, wf, computeTermEnergies(wf));
   }
   json.key("properties");
   json.beginObject();

@@ -83,6 +83,38 @@ std::string reportTable(const PropsEntry& entry) {
   return text;
 }
 
+// The entry's own LS term: its energies (or why there are none), the
+// configuration average and the energy expression.
+std::string termTable(const PropsEntry& entry) {
+  const WaveFunction& wf = *entry.wf;
+  TermEnergies computed;
+  if (entry.term == nullptr) computed = computeTermEnergies(wf);
+  const TermEnergies& t = entry.term != nullptr ? *entry.term : computed;
+  const auto optional = [](const std::optional<double>& value) {
+    return value ? numberText(*value) : std::string("-");
+  };
+  std::vector<TableRow> rows = {
+      {"term", t.symbol.empty() ? std::string("-") : t.symbol},
+      {"occurrences", std::to_string(t.occurrences)},
+      {"total energy [hartree]", optional(t.total)},
+      {"kinetic energy [hartree]", optional(t.kinetic)},
+      {"potential energy [hartree]", optional(t.potential)},
+      {"virial ratio", optional(t.virial)},
+      {"average energy [hartree]", numberText(t.average)}};
+  if (!t.reason.empty()) rows.push_back({"no energies", t.reason});
+  std::string text = alignedTable(alignsFor(1, 2), rows);
+  if (t.coefficients.empty()) return text;
+  std::vector<TableRow> expression = {{"kind", "k", "orbitals", "", "fraction", "value"}};
+  for (const TermCoefficient& c : t.coefficients) {
+    expression.push_back({std::string(1, c.kind), std::to_string(c.k),
+                          orbitalColumnLabel(wf, c.a - 1), orbitalColumnLabel(wf, c.b - 1),
+                          c.fraction, numberText(c.value)});
+  }
+  std::vector<Align> aligns = alignsFor(4, 6);
+  aligns[1] = Align::kRight;
+  return text + "\n" + alignedTable(aligns, expression);
+}
+
 // One row per quantity, one column per orbital and the total.
 std::string momentsTable(const PropsEntry& entry) {
   const WaveFunction& wf = *entry.wf;
@@ -141,7 +173,10 @@ std::string gridTable(const PropsEntry& entry, const GridSection& grid) {
 std::string propsTable(const PropsEntry& entry, const PropsContent& content) {
   std::string text = titleLine(entry);
   if (content.has(PropsSection::kBasis)) text += section("basis", basisTable(entry));
-  if (content.has(PropsSection::kReport)) text += section("report", reportTable(entry));
+  if (content.has(PropsSection::kReport)) {
+    text += section("report", reportTable(entry));
+    text += section("term", termTable(entry));
+  }
   if (content.has(PropsSection::kMoments)) text += section("moments", momentsTable(entry));
   for (const GridSection& grid : gridSections(*entry.properties, content, entry.grids)) {
     text +=

@@ -126,6 +126,11 @@ def main():
             report = h["report"]
             problems.close(report.attrs["total_energy"], -0.5, 1e-14, "total energy")
             problems.expect(report.attrs["total_energy_unit"] == "hartree", "the energy's unit")
+            term = h["term"]  # the header's 2S: the same energy, exactly from its expression
+            problems.expect(term.attrs["symbol"] == "2S" and term.attrs["occurrences"] == 1, "term")
+            problems.close(term.attrs["total_energy"], -0.5, 1e-14, "the term's energy")
+            problems.expect(list(term.attrs["kind"]) == ["h"] and list(term.attrs["fraction"]) == ["1"],
+                            f"the term's expression {list(term.attrs['kind'])}")
             basis = h["basis/1s"]
             problems.expect(list(basis.attrs["alpha"]) == [1.0] and basis.attrs["occupation"] == 1,
                             "the basis")

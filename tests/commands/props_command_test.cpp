@@ -316,8 +316,9 @@ TEST_F(PropsCommandTest, HydrogenFormFactorFollowsItsClosedForm) {
   const auto json = runTool(dir.path(), "props h.src --entry 1 --what formfactor --q-grid 0:2:2");
   ASSERT_EQ(json.status, 0);
   const Json formFactor = Json::parse(json.out)["entries"][0]["properties"]["formfactor"];
-  EXPECT_EQ(formFactor["variable"], "q");
-  EXPECT_EQ(formFactor["unit"], "1/bohr");
+  EXPECT_EQ(formFactor["grid"]["variable"], "q");
+  EXPECT_EQ(formFactor["grid"]["unit"], "bohr^-1");
+  EXPECT_EQ(formFactor["units"]["q"], "bohr^-1");
 }
 
 // rho = 2 zeta^3/pi e^{-2 zeta r} for hydrogen's 1s: its Laplacian

@@ -308,6 +308,41 @@ TEST(PropsJson, UndefinedValuesAreNullAndAStoppedEvaluationLeavesTheReportNull) 
                                       "J_2s is nan at 3 of 3 points (the first at q = 0.001)"}));
 }
 
+// The entry's own term. Helium 1s2 on one term of exponent alpha = 27/16:
+// E = alpha^2 - 2 Z alpha + 5 alpha / 8 = -729/256 hartree (the closed form
+// of 1s2), T = alpha^2, V/T = -2 at this optimal alpha; the expression is
+// 2 h(1s) + F0(1s, 1s). Without Nspin the term does not exist: no energies,
+// and a reason.
+TEST(PropsJson, EveryEntryCarriesItsTermWithTheExactExpression) {
+  WaveFunction helium = test::makeWaveFunction(2, {{10, 2, {{10, 1.0, 27.0 / 16.0}}}});
+  helium.Nspin = 1;
+  helium.Ltot = 0;
+  const Fixture he(helium, contentOf({PropsSection::kMoments}));
+  const Json term = Json::parse(jsonOf(he.entry, he.content))["entries"][0]["term"];
+  EXPECT_EQ(term["symbol"], "1S");
+  EXPECT_EQ(term["S"], 0.0);
+  EXPECT_EQ(term["L"], 0);
+  EXPECT_EQ(term["occurrences"], 1);
+  EXPECT_NEAR(term["total_energy"].get<double>(), -729.0 / 256.0, 1e-14);
+  EXPECT_NEAR(term["kinetic_energy"].get<double>(), 729.0 / 256.0, 1e-14);
+  EXPECT_NEAR(term["virial_ratio"].get<double>(), -2.0, 1e-14);
+  EXPECT_NEAR(term["average_energy"].get<double>(), -729.0 / 256.0, 1e-14);  // a closed shell
+  EXPECT_EQ(term["units"]["total_energy"], "hartree");
+  EXPECT_EQ(term["coefficients"], Json::parse(R"([
+      {"kind":"h","k":0,"orbitals":["1s","1s"],"fraction":"2","value":2.0},
+      {"kind":"F","k":0,"orbitals":["1s","1s"],"fraction":"1","value":1.0}])"));
+  EXPECT_EQ(term["reason"], nullptr);
+
+  const Fixture li(lithium(), contentOf({PropsSection::kMoments}));  // Nspin 0: no term
+  const Json none = Json::parse(jsonOf(li.entry, li.content))["entries"][0]["term"];
+  EXPECT_EQ(none["symbol"], nullptr);
+  EXPECT_EQ(none["total_energy"], nullptr);
+  EXPECT_EQ(none["virial_ratio"], nullptr);
+  EXPECT_EQ(none["occurrences"], 0);
+  EXPECT_TRUE(none["reason"].is_string());
+  EXPECT_EQ(none["coefficients"], Json::array());
+}
+
 // An entry too large to compute whole is written from properties computed a
 // grid at a time: the text must be the text of the entry written whole.
 TEST(PropsJson, EntryWrittenAGridAtATimeIsTheEntryWrittenWhole) {
