@@ -593,7 +593,8 @@ int runProps(const PropsOptions& options) {
     if (std::filesystem::is_directory(options.output, ignored)) {
       refuse("-o " + options.output + " is a folder: -o names the file to write");
     }
-    if (std::filesystem::equivalent(options.output, options.library, ignored)) {
+    if (!isStandardInput(options.library) &&
+        std::filesystem::equivalent(options.output, options.library, ignored)) {
       refuse("-o " + options.output + " is the library itself");
     }
   }
@@ -607,7 +608,7 @@ void addPropsCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<PropsOptions>();
   CLI::App* props = app.add_subcommand(
       "props", "densities, momentum space, form factors of entries: JSON, CSV, tables");
-  props->add_option("LIBRARY", options->library, "the library file")->required()->type_name("FILE");
+  addLibraryArgument(*props, options->library);
   addEntryChoice(*props, options->choice, AllEntries::kAccepted);
   props->add_option("--what", options->what, "the properties, comma-separated (see below)")
       ->type_name("LIST");
