@@ -1,5 +1,9 @@
 #include "commands/open_library.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -22,6 +26,39 @@ std::unique_ptr<TextFile> openLibrary(const std::string& library, std::string_vi
   std::fprintf(stderr, "stotab %.*s: %s: %s\n", static_cast<int>(command.size()), command.data(),
                library.c_str(), problem.c_str());
   return nullptr;
+}
+
+namespace {
+
+// Whether the start of a regular file has a CR that no LF follows. Devices
+// and pipes are not read again.
+bool hasLoneCarriageReturn(const std::string& library) {
+  const int fd = ::open(library.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  bool found = false;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    char buffer[64 * 1024];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    for (ssize_t i = 0; i + 1 < got && !found; ++i) found = buffer[i] == '\r' && buffer[i + 1] != '\n';
+  }
+  ::close(fd);
+  return found;
+}
+
+}  // namespace
+
+std::string noEntriesMessage(const std::string& library) {
+  std::string message = library + ": no entries";
+  if (hasLoneCarriageReturn(library)) {
+    message += " (its lines end with a CR alone, which is not a line end here: the whole file "
+               "reads as its title line; convert the line ends to LF or CR LF)";
+  }
+  return message;
+}
+
+std::string changedMessage(const std::string& library) {
+  return library + ": changed while it was read; nothing written";
 }
 
 }  // namespace stotab

@@ -1,6 +1,7 @@
 #pragma once
 // Opening the library file a command reads, with the command's message on
-// standard error when it cannot be read (missing, a directory, unreadable).
+// standard error when it cannot be read (missing, a directory, unreadable),
+// and the messages of a library that holds no entries or changed while read.
 
 #include <memory>
 #include <string>
@@ -12,5 +13,12 @@ namespace stotab {
 
 // The open library, or null after "stotab COMMAND: LIBRARY: cause" on stderr.
 std::unique_ptr<TextFile> openLibrary(const std::string& library, std::string_view command);
+
+// "LIBRARY: no entries", naming line ends of a CR alone when the library has
+// them (such a file reads as one title line).
+std::string noEntriesMessage(const std::string& library);
+
+// "LIBRARY: changed while it was read": the command ends with status 3.
+std::string changedMessage(const std::string& library);
 
 }  // namespace stotab

@@ -23,13 +23,14 @@
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "library/selection.h"
+#include "output/input_stamp.h"
+#include "output/output_files.h"
 #include "parallel/work_pool.h"
 #include "props_output/non_finite.h"
 #include "props_output/props_csv.h"
 #include "props_output/props_json.h"
 #include "props_output/props_table.h"
 #include "reports/labels.h"
-#include "site/atomic_file.h"
 #include "site/entry_outputs.h"
 
 namespace stotab {
@@ -72,7 +73,8 @@ constexpr const char* kFooter =
     "be read (LIBRARY:LINE: message); 2 for a usage error or a bad request (a\n"
     "grid, a property, a format or a core that cannot be, a selection or entry\n"
     "number the library does not hold); 3 when the library cannot be read or\n"
-    "the output cannot be written. Nothing is written unless the status is 0.\n";
+    "changed while it was read, or the output cannot be written. Nothing is\n"
+    "written unless the status is 0.\n";
 
 struct PropsOptions {
   std::string library;
@@ -275,36 +277,43 @@ Written writeEntry(const PropsOptions& options, const Request& request, const Ch
 }
 
 // Where the output goes: a file written under a temporary name and renamed
-// when complete, or standard output.
+// when complete, or standard output. A library that changed while it was
+// read leaves the file unwritten.
 class Output {
  public:
-  explicit Output(const std::string& path) {
-    if (!path.empty()) file_ = std::make_unique<AtomicFile>(path);
+  Output(const std::string& path, const std::string& library, const InputStamp& stamp)
+      : library_(library), stamp_(stamp) {
+    if (!path.empty()) file_ = &files_.add(path);
   }
   void write(const std::string& text) {
-    if (file_) {
+    if (file_ != nullptr) {
       file_->write(text);
     } else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
       throw OutputError(std::string("standard output: ") + std::strerror(errno));
     }
   }
   void finish() {
-    if (file_) {
-      file_->commit();
+    if (stamp_.changed()) throw OutputError(changedMessage(library_));
+    if (file_ != nullptr) {
+      files_.commit();
     } else if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
       throw OutputError(std::string("standard output: ") + std::strerror(errno));
     }
   }
 
  private:
-  std::unique_ptr<AtomicFile> file_;
+  const std::string& library_;
+  const InputStamp& stamp_;
+  OutputSet files_;
+  OutputFile* file_ = nullptr;
 };
 
 int writeEntries(const PropsOptions& options, const Request& request,
                  const std::vector<Chosen>& chosen,
-                 const std::vector<std::optional<std::vector<int>>>& cores) {
+                 const std::vector<std::optional<std::vector<int>>>& cores,
+                 const InputStamp& stamp) {
   WorkPool pool(options.jobs > 0 ? options.jobs : defaultJobCount());
-  Output output(options.output);
+  Output output(options.output, options.library, stamp);
   if (request.format == Format::kJson) output.write(propsJsonStart(options.library));
   // A few entries at a time, side by side on the pool, each written in file
   // order as soon as its batch is done: the memory held stays that of a batch.
@@ -333,11 +342,10 @@ int writeEntries(const PropsOptions& options, const Request& request,
 int runProps(const PropsOptions& options) {
   try {
     const Request request = readRequest(options);
-    std::error_code ignored;
-    if (!options.output.empty() &&
-        std::filesystem::equivalent(options.output, options.library, ignored)) {
+    if (!options.output.empty() && sameFile(options.output, options.library)) {
       refuse("-o " + options.output + " is the library itself");
     }
+    const InputStamp stamp(options.library);
     const std::unique_ptr<TextFile> library = openLibrary(options.library, "props");
     if (!library) return kExitFiles;
     const std::vector<Chosen> chosen = chooseEntries(options, *library);
@@ -350,7 +358,7 @@ int runProps(const PropsOptions& options) {
           refuse(entryName(options, chosen[i]) + ": --core " + options.core + ": " + problem);
       }
     }
-    return writeEntries(options, request, chosen, cores);
+    return writeEntries(options, request, chosen, cores, stamp);
   } catch (const Refusal& refusal) {
     return refusal.status;
   } catch (const OutputError& error) {

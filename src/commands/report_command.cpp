@@ -19,8 +19,9 @@
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "library/selection.h"
+#include "output/input_stamp.h"
+#include "output/output_files.h"
 #include "parallel/work_pool.h"
-#include "site/atomic_file.h"
 #include "site/entry_names.h"
 #include "site/entry_outputs.h"
 
@@ -45,8 +46,9 @@ constexpr const char* kFooter =
     "Exit status: 0 when its files were written; 1 when the entry cannot be\n"
     "loaded or evaluated (LIBRARY:LINE: message on standard error); 2 for a usage\n"
     "error, a refused --config file, or a selection that matches no entry; 3 when\n"
-    "the library cannot be read or a file cannot be written. Nothing is written\n"
-    "unless the status is 0.\n";
+    "the library cannot be read or changed while it was read, or a file cannot be\n"
+    "written (neither may be the library). Both files are written or neither:\n"
+    "nothing is written unless the status is 0.\n";
 
 struct ReportOptions {
   std::string library;
@@ -78,7 +80,7 @@ struct ChosenEntry {
 // Writes every output of the entry into the folder, then names them on
 // standard output.
 int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
-                 const CitationSettings& citations) {
+                 const CitationSettings& citations, const InputStamp& stamp) {
   std::unique_ptr<Evaluation> results;
   try {
     WorkPool pool(defaultJobCount());
@@ -92,13 +94,22 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
       options.library,  chosen.number, chosen.entry.headerLine, chosen.entry.header};
   std::vector<std::filesystem::path> written;
   try {
-    createFolder(options.outDir);
     for (const EntryOutput& output : entryOutputs()) {
-      if (output.siteOnly) continue;
-      const auto file = std::filesystem::path(options.outDir) / (chosen.name + std::string(output.suffix));
-      writeFileAtomically(file, output.render(evaluated));
-      written.push_back(file);
+      if (!output.siteOnly) {
+        written.push_back(std::filesystem::path(options.outDir) /
+                          (chosen.name + std::string(output.suffix)));
+      }
     }
+    refuseSameFiles({std::filesystem::path(options.library)}, written);
+    if (stamp.changed()) throw OutputError(changedMessage(options.library));
+    createFolder(options.outDir);
+    // Both files or neither: they are renamed into place once both are written.
+    OutputSet files;
+    std::size_t at = 0;
+    for (const EntryOutput& output : entryOutputs()) {
+      if (!output.siteOnly) files.add(written[at++]).write(output.render(evaluated));
+    }
+    files.commit();
   } catch (const OutputError& error) {
     return fail(kExitFiles, error.what());
   }
@@ -109,7 +120,7 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
 // Finds the entry (by its selection, or the --entry count when null), and
 // writes its files.
 int reportEntry(const ReportOptions& options, const AtomSelection* selection,
-                const CitationSettings& citations, TextFile& library) {
+                const CitationSettings& citations, TextFile& library, const InputStamp& stamp) {
   ChosenEntry chosen;
   if (selection != nullptr) {
     EntrySearch search = findEntry(library, *selection);
@@ -146,7 +157,7 @@ int reportEntry(const ReportOptions& options, const AtomSelection* selection,
     chosen.name = std::move(named.name);
     chosen.number = named.entries;
   }
-  return writeOutputs(options, chosen, citations);
+  return writeOutputs(options, chosen, citations, stamp);
 }
 
 
@@ -160,10 +171,11 @@ int runReport(const ReportOptions& options) {
     if (!selection) return fail(kExitUsage, "--select \"" + options.select + "\": " + problem);
   }
 
+  const InputStamp stamp(options.library);
   const std::unique_ptr<TextFile> library = openLibrary(options.library, "report");
   if (!library) return kExitFiles;
   try {
-    return reportEntry(options, selection ? &*selection : nullptr, citations, *library);
+    return reportEntry(options, selection ? &*selection : nullptr, citations, *library, stamp);
   } catch (const FatalError& error) {
     // The library itself fails: a refused read, a line without end.
     return fail(kExitFiles, options.library + ": " + error.cause());

@@ -15,9 +15,10 @@
 #include "commands/progress_line.h"
 #include "commands/settings_option.h"
 #include "core/fatal.h"
+#include "output/input_stamp.h"
+#include "output/output_files.h"
 #include "parallel/work_pool.h"
 #include "reports/reports.h"
-#include "site/atomic_file.h"
 #include "site/site_builder.h"
 
 namespace stotab {
@@ -30,10 +31,10 @@ constexpr const char* kFooter =
     "NAME.htm and text report NAME.out (NAME: symbol, charge, key, e.g. Ar-k2,\n"
     "Fe+2-k1; see the README), each with the bytes a run without arguments writes\n"
     "for the entry's selection, NAME.json, what stotab props writes for the entry\n"
-    "by default, and NAME-density.svg, its radial distribution by shell. Every file is written "
-    "under a temporary name and\n"
-    "renamed when complete; files of OUTDIR that the site does not write are left\n"
-    "alone. An entry that cannot be loaded or evaluated is named on standard error\n"
+    "by default, and NAME-density.svg, its radial distribution by shell. A file\n"
+    "that holds the new bytes already is left alone; the others are written under\n"
+    "a temporary name and renamed when complete. Files of OUTDIR that the site does\n"
+    "not write are left alone; no output may be the library. An entry that cannot be loaded or evaluated is named on standard error\n"
     "as LIBRARY:LINE: message and skipped. On a terminal a progress line shows on\n"
     "standard error; a summary line follows always.\n"
     "\n"
@@ -41,9 +42,11 @@ constexpr const char* kFooter =
     "  stotab site examples/stotab.src site\n"
     "  stotab site atoms.src site --config site.toml --jobs 4\n"
     "\n"
-    "Exit status: 0 when every entry was written; 1 when an entry was skipped;\n"
-    "2 for a usage error or a refused --config file (nothing is written); 3 when\n"
-    "the library cannot be read or a file cannot be written.\n";
+    "Exit status: 0 when every entry was written; 1 when an entry was skipped or\n"
+    "the library holds no entries (then nothing is written); 2 for a usage error\n"
+    "or a refused --config file (nothing is written); 3 when the library cannot\n"
+    "be read or changed while it was read (nothing is written), or a file cannot\n"
+    "be written.\n";
 
 struct SiteOptions {
   std::string library;
@@ -59,6 +62,7 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 int runSite(const SiteOptions& options) {
   SiteRequest request;
   if (!readSettingsOption(options.config, "site", request.citations)) return kExitUsage;
+  const InputStamp stamp(options.library);
   const std::unique_ptr<TextFile> library = openLibrary(options.library, "site");
   if (!library) return kExitFiles;
 
@@ -68,6 +72,9 @@ int runSite(const SiteOptions& options) {
   request.pool = &pool;
   request.progress = [&progress](std::size_t done, std::size_t total, std::string_view name) {
     progress.show(done, total, name);
+  };
+  request.beforeWriting = [&] {
+    if (stamp.changed()) throw OutputError(changedMessage(options.library));
   };
 
   SiteSummary summary;
@@ -87,13 +94,19 @@ int runSite(const SiteOptions& options) {
     return kExitFiles;
   }
   progress.clear();
+  if (summary.entries == 0) {
+    std::fprintf(stderr, "stotab site: %s; nothing written\n",
+                 noEntriesMessage(options.library).c_str());
+    return kExitEntryFault;
+  }
   for (const EntryFault& fault : summary.skipped) {
     std::fprintf(stderr, "%s\n", faultLine(options.library, fault).c_str());
   }
-  std::fprintf(stderr, "stotab site: %s and %s written to %s, %s\n",
+  std::fprintf(stderr, "stotab site: %s and %s in %s (%s written, %zu unchanged), %s\n",
                plural(summary.written, "entry page", "entry pages").c_str(),
                plural(kIndexPages.size(), "index page", "index pages").c_str(),
                options.outDir.c_str(),
+               plural(summary.filesWritten, "file", "files").c_str(), summary.filesKept,
                plural(summary.skipped.size(), "entry skipped", "entries skipped").c_str());
   return summary.skipped.empty() ? kExitSuccess : kExitEntryFault;
 }
