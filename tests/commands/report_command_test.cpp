@@ -2,7 +2,11 @@
 // arguments for its selection, named as on the site; what it refuses, and
 // that a refusal writes nothing.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -143,6 +147,32 @@ TEST(ReportCommand, RefusalsWriteNothing) {
   const auto missing = runTool(dir.path(), "report missing.src --entry 1");
   EXPECT_EQ(missing.status, 3);
   EXPECT_EQ(missing.err.rfind("stotab report: missing.src: ", 0), 0u);
+}
+
+// The two files are written together or not at all, and neither may be the
+// library (through a link).
+TEST(ReportCommand, BothFilesOrNeitherAndNeverTheLibrary) {
+  TempDir dir;
+  writeFile(dir / "lib.src", readFile(kDemoLibrary));
+  fs::create_directory(dir / "out");
+  fs::create_symlink("../lib.src", dir / "out/He-k2.out");
+  const auto own = runTool(dir.path(), "report lib.src --entry 1 -o out");
+  EXPECT_EQ(own.status, 3);
+  EXPECT_EQ(own.err, "stotab report: out/He-k2.out: is the same file as lib.src\n");
+  EXPECT_EQ(readFile(dir / "lib.src"), readFile(kDemoLibrary));
+  EXPECT_FALSE(fs::exists(dir / "out/He-k2.htm"));
+
+  // A full disk under the report: the page, written first, is not kept either.
+  fs::remove(dir / "out/He-k2.out");
+  if (::mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "no permission to make device nodes";
+  }
+  fs::create_symlink("../full", dir / "out/He-k2.out");
+  const auto full = runTool(dir.path(), "report lib.src --entry 1 -o out");
+  EXPECT_EQ(full.status, 3);
+  EXPECT_EQ(full.out, "");
+  EXPECT_EQ(full.err, "stotab report: out/He-k2.out: No space left on device\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
 }
 
 // The working directory's stotab.* files stay as they are.
