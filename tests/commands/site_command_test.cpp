@@ -203,6 +203,15 @@ TEST(SiteCommand, RefusedConfigWritesNothing) {
             "stotab site: site.toml:2: key 'database.author': character '&' at position 3 is "
             "markup (values are printable ASCII without < > & \")\n");
   EXPECT_FALSE(fs::exists(dir / "site"));
+
+  // A huge value is a usage error named by its size, not echoed, and not the
+  // library's fault.
+  writeFile(dir / "huge.toml", "[database]\nauthor = \"" + std::string(50'000'000, 'a') + "\"\n");
+  const auto huge = runTool(dir.path(), siteOf(kDemoLibrary) + " --config huge.toml");
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_EQ(huge.err,
+            "stotab site: huge.toml: larger than a settings file may be (at most 65536 bytes)\n");
+  EXPECT_FALSE(fs::exists(dir / "site"));
 }
 
 // A second run replaces the files of the site that changed, leaves those that
