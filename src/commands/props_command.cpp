@@ -25,12 +25,12 @@
 #include "library/selection.h"
 #include "output/input_stamp.h"
 #include "output/output_files.h"
+#include "model/labels.h"
 #include "parallel/work_pool.h"
 #include "props_output/non_finite.h"
 #include "props_output/props_csv.h"
 #include "props_output/props_json.h"
 #include "props_output/props_table.h"
-#include "reports/labels.h"
 #include "site/entry_outputs.h"
 
 namespace stotab {

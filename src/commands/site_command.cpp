@@ -18,7 +18,7 @@
 #include "output/input_stamp.h"
 #include "output/output_files.h"
 #include "parallel/work_pool.h"
-#include "reports/reports.h"
+#include "site/index_page.h"
 #include "site/site_builder.h"
 
 namespace stotab {
@@ -104,7 +104,7 @@ int runSite(const SiteOptions& options) {
   }
   std::fprintf(stderr, "stotab site: %s and %s in %s (%s written, %zu unchanged), %s\n",
                plural(summary.written, "entry page", "entry pages").c_str(),
-               plural(kIndexPages.size(), "index page", "index pages").c_str(),
+               plural(kSiteIndexPages.size(), "index page", "index pages").c_str(),
                options.outDir.c_str(),
                plural(summary.filesWritten, "file", "files").c_str(), summary.filesKept,
                plural(summary.skipped.size(), "entry skipped", "entries skipped").c_str());
