@@ -32,7 +32,7 @@ constexpr const char* kFooter =
     "\n"
     "Exit status: 0 when every entry was read; 1 when an entry cannot be read\n"
     "(it is listed with its error, and LIBRARY:LINE: message goes to standard\n"
-    "error); 2 for a usage error; 3 when the library cannot be read or the list\n"
+    "error) or the library holds no entries; 2 for a usage error; 3 when the library cannot be read or the list\n"
     "cannot be written.\n";
 
 struct ListOptions {
@@ -75,6 +75,10 @@ int runList(const ListOptions& options) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "stotab list: write error on standard output\n");
     return kExitFiles;
+  }
+  if (rows.empty()) {
+    std::fprintf(stderr, "stotab list: %s\n", noEntriesMessage(options.library).c_str());
+    return kExitEntryFault;
   }
   return status;
 }
