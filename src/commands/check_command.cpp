@@ -1,5 +1,6 @@
 #include "commands/check_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -15,6 +16,9 @@
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
 #include "core/fatal.h"
+#include "library/library_scan.h"
+#include "output/input_stamp.h"
+#include "records/line_source.h"
 #include "parallel/work_pool.h"
 #include "records/free_form.h"
 
@@ -43,8 +47,8 @@ constexpr const char* kFooter =
     "  stotab check atoms.src ions.src --json --norm-tolerance 1e-6 --jobs 4\n"
     "\n"
     "Exit status: 0 when nothing was found; 1 for warnings only; 2 for any error\n"
-    "and for a usage error; 3 when a library cannot be read at all or the findings\n"
-    "cannot be written. --json writes a JSON array of findings to standard output\n"
+    "and for a usage error; 3 when a library cannot be read at all or changed while\n"
+    "it was read, or the findings cannot be written. --json writes a JSON array of findings to standard output\n"
     "and the summary line to standard error.\n";
 
 struct CheckCommandOptions {
@@ -73,17 +77,40 @@ std::string summaryLine(const Counts& counts) {
          counted(counts.files, "file", "files");
 }
 
-// The library's lines, each ended by LF, as far as any reader looks at them:
-// read from memory, they give every reader what the file gives it.
-std::string libraryText(TextFile& library) {
-  std::string text;
-  std::string line;
-  bool cut = false;
-  while (library.readLine(line, kFreeFormColumns + 1, cut)) {
-    text += line;
-    text += '\n';
+// The lines a reader takes from the library, recorded as the reader gets them
+// (the first kKept characters of each, ended by LF).
+class RecordedLines final : public LineSource {
+ public:
+  static constexpr std::size_t kKept = kFreeFormColumns + 1;
+
+  explicit RecordedLines(TextFile& library) : library_(library) {}
+  bool readLine(std::string& text, std::size_t keep, bool& cut) override {
+    if (!library_.readLine(line_, kKept, cut)) return false;
+    text_ += line_;
+    text_ += '\n';
+    cut = cut || line_.size() > keep;
+    text.assign(line_, 0, std::min(keep, line_.size()));
+    return true;
   }
-  return text;
+  std::string_view name() const override { return library_.name(); }
+  std::string take() { return std::move(text_); }
+
+ private:
+  TextFile& library_;
+  std::string line_;
+  std::string text_;
+};
+
+// The library's lines, each ended by LF, as far as the scan of its entries
+// reads them (it ends at a header that cannot be read, as the run's search
+// does): read from memory, they give every reader what the file gives it, and
+// a file without end is not read for ever.
+std::string libraryText(TextFile& library) {
+  RecordedLines lines(library);
+  LibraryScanner scanner(lines);
+  while (scanner.next()) {
+  }
+  return lines.take();
 }
 
 nlohmann::ordered_json entryJson(const CheckedEntry& entry) {
@@ -152,11 +179,21 @@ class Output {
 // on standard error when it cannot be read.
 std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
                                       WorkPool& pool) {
+  const InputStamp stamp(file);
   const std::unique_ptr<TextFile> library = openLibrary(file, "check");
   if (!library) return std::nullopt;
   std::string problem;
   try {
-    return checkLibrary(libraryText(*library), options, pool);
+    const std::string text = libraryText(*library);
+    if (stamp.changed()) {
+      std::fprintf(stderr, "stotab check: %s\n", changedMessage(file).c_str());
+      return std::nullopt;
+    }
+    LibraryCheck check = checkLibrary(text, options, pool);
+    for (Finding& finding : check.fileFindings) {
+      if (finding.code == "no-entries") finding.message += loneCarriageReturnNote(file);
+    }
+    return check;
   } catch (const FatalError& error) {
     problem = error.cause();  // a refused read, a line without end
   } catch (const std::bad_alloc&) {

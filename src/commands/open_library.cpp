@@ -48,17 +48,18 @@ bool hasLoneCarriageReturn(const std::string& library) {
 
 }  // namespace
 
+std::string loneCarriageReturnNote(const std::string& library) {
+  if (!hasLoneCarriageReturn(library)) return {};
+  return " (its lines end with a CR alone, which is not a line end here: the whole file "
+         "reads as its title line; convert the line ends to LF or CR LF)";
+}
+
 std::string noEntriesMessage(const std::string& library) {
-  std::string message = library + ": no entries";
-  if (hasLoneCarriageReturn(library)) {
-    message += " (its lines end with a CR alone, which is not a line end here: the whole file "
-               "reads as its title line; convert the line ends to LF or CR LF)";
-  }
-  return message;
+  return library + ": no entries" + loneCarriageReturnNote(library);
 }
 
 std::string changedMessage(const std::string& library) {
-  return library + ": changed while it was read; nothing written";
+  return library + ": changed while it was read";
 }
 
 }  // namespace stotab

@@ -14,8 +14,11 @@ namespace stotab {
 // The open library, or null after "stotab COMMAND: LIBRARY: cause" on stderr.
 std::unique_ptr<TextFile> openLibrary(const std::string& library, std::string_view command);
 
-// "LIBRARY: no entries", naming line ends of a CR alone when the library has
-// them (such a file reads as one title line).
+// " (its lines end with a CR alone ...)" when the start of the library has a
+// CR that no LF follows (such a file reads as one title line), else empty.
+std::string loneCarriageReturnNote(const std::string& library);
+
+// "LIBRARY: no entries", with the note above.
 std::string noEntriesMessage(const std::string& library);
 
 // "LIBRARY: changed while it was read": the command ends with status 3.

@@ -4,7 +4,9 @@
 // write nothing, the output file written whole, and the values that are not
 // finite named on standard error.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 
 #include <bit>
@@ -253,6 +255,30 @@ TEST_F(PropsCommandTest, OutputOfEveryKind) {
   }
   EXPECT_EQ(props("--entry 2 --what moments -o null").status, 0);
   EXPECT_TRUE(fs::is_character_file(dir / "null"));
+}
+
+// A library rewritten before the command is done with it ends the command
+// with status 3. The output goes to a pipe whose reader holds the command
+// back until the library has changed.
+TEST_F(PropsCommandTest, ALibraryThatChangesWhileReadIsAFileError) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::size_t received = 0;
+  std::thread reader([&] {
+    const int fd = ::open((dir / "pipe").c_str(), O_RDONLY);
+    char buffer[4096];
+    ssize_t got = ::read(fd, buffer, sizeof buffer);  // the command is writing now
+    if (got > 0) received += static_cast<std::size_t>(got);
+    std::string text = readFile(dir / "atoms.src");
+    writeFile(dir / "atoms.src", text + "\n");
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) received += static_cast<std::size_t>(got);
+    ::close(fd);
+  });
+  const auto result = props("--all -o pipe");
+  reader.join();
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err, "stotab props: atoms.src: changed while it was read\n");
+  // More than a pipe holds, so the command waited for the reader.
+  EXPECT_GT(received, 1u << 20);
 }
 
 // A negative exponent makes an orbital's values NaN: null in JSON, "nan" in
