@@ -235,6 +235,10 @@ TEST(SiteCommand, RunningAgainReplacesOnlyItsOwnChangedFiles) {
   writeFile(dir / "site/hf02-18.htm", "an old index");
   writeFile(dir / "site/notes.txt", "the maintainer's notes");
   writeFile(dir / "site/tables/Xe-k1.htm", "a page of another library");
+  // What an interrupted run left behind (a temporary file of the tool's
+  // naming that no process holds) goes; a look-alike of another naming stays.
+  writeFile(dir / "site/tables/.Ar-k2.json.stotab-q2Zx8PLm04Tr.tmp", "partial");
+  writeFile(dir / "site/tables/.Ar-k2.json.tmp", "someone else's");
   // A file replaced by rename leaves its other name with the old bytes; one
   // left alone is still the same file.
   fs::create_hard_link(dir / "site/tables/Ar-k2.htm", dir / "old-Ar.htm");
@@ -247,6 +251,7 @@ TEST(SiteCommand, RunningAgainReplacesOnlyItsOwnChangedFiles) {
             "unchanged), 0 entries skipped\n");
   expected["notes.txt"] = "the maintainer's notes";
   expected["tables/Xe-k1.htm"] = "a page of another library";
+  expected["tables/.Ar-k2.json.tmp"] = "someone else's";
   EXPECT_EQ(readTree(dir / "site"), expected);
   EXPECT_EQ(readFile(dir / "old-Ar.htm"), "an old page");
   EXPECT_TRUE(fs::equivalent(dir / "same-Ne.out", dir / "site/tables/Ne-k2.out"));
