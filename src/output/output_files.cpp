@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -159,7 +160,13 @@ namespace {
 
 // Whether the regular file at `path` holds exactly `bytes`.
 bool holds(const std::filesystem::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Only a regular file is opened: opening a device may act on it.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      static_cast<std::uint64_t>(named.st_size) != bytes.size()) {
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat status {};
   bool same = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&

@@ -10,8 +10,8 @@
 // - Anything else (a folder, a socket, a block device) is refused.
 //
 // The temporary files of a set are renamed only once all of them are written,
-// so a command's outputs appear together or not at all. SIGINT, SIGTERM and
-// SIGHUP remove the temporary files of the process before it ends; the
+// so a command's outputs appear together or not at all. SIGINT, SIGTERM,
+// SIGHUP and SIGPIPE remove the temporary files of the process before it ends; the
 // temporary files that an ended process left behind in a folder are removed
 // by the next write into that folder.
 

@@ -42,7 +42,9 @@ struct Slot {
 static_assert(std::atomic<int>::is_always_lock_free);
 Slot slots[kSlots];
 
-constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: a FIFO or a pipe whose reader went away ends the process as
+// it always did, without leaving the other outputs' temporary files.
+constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 extern "C" void removeTemporariesAndRaise(int signal) {
   for (Slot& slot : slots) {

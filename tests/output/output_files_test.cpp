@@ -195,7 +195,7 @@ TEST(OutputFiles, TemporaryFilesOfEndedRunsAreRemovedLiveOnesKept) {
 }
 
 TEST(OutputFiles, ASignalRemovesTheTemporaryFilesAndEndsTheProcess) {
-  for (int signal : {SIGINT, SIGTERM}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     test::TempDir dir;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
