@@ -190,6 +190,7 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
        "stotab props: -o ./atoms.src is the library itself\n"},
       {"atoms.src --entry 1 --output missing/out.json", 3,
        "stotab props: missing/out.json: No such file or directory\n"},
+      {"atoms.src --entry 1 --output .", 3, "stotab props: .: is a directory\n"},
   };
   const auto before = readTree(dir.path());
   for (const auto& c : cases) {

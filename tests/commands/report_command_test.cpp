@@ -2,7 +2,10 @@
 // arguments for its selection, named as on the site; what it refuses, and
 // that a refusal writes nothing.
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 
 #include <filesystem>
@@ -173,6 +176,39 @@ TEST(ReportCommand, BothFilesOrNeitherAndNeverTheLibrary) {
   EXPECT_EQ(full.out, "");
   EXPECT_EQ(full.err, "stotab report: out/He-k2.out: No space left on device\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+}
+
+// An interrupted report leaves nothing: the page's temporary file is live
+// while the report waits to open a FIFO that has no reader, and SIGINT or
+// SIGTERM removes it before the process ends.
+TEST(ReportCommand, AnInterruptedReportLeavesNothing) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    ASSERT_EQ(::mkfifo((dir / "out/He-k2.out").c_str(), 0600), 0);
+    const std::string library = kDemoLibrary.string();
+    const std::string out = (dir / "out").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::execl(STOTAB_EXE, STOTAB_EXE, "report", library.c_str(), "--entry", "1", "-o",
+              out.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Wait (at most 60 s) for the page's temporary file.
+    bool started = false;
+    for (int i = 0; i < 6000 && !started; ++i) {
+      started = std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()) == 2;
+      if (!started) ::usleep(10000);
+    }
+    EXPECT_TRUE(started);
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    // The FIFO alone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+  }
 }
 
 // The working directory's stotab.* files stay as they are.
