@@ -1,18 +1,21 @@
 #pragma once
-// Opening the library file a command reads, with the command's message on
-// standard error when it cannot be read (missing, a directory, unreadable),
-// and the messages of a library that holds no entries or changed while read.
+// Opening the library file a command reads, and the messages of a library
+// that holds no entries or changed while it was read.
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "records/text_file.h"
 
 namespace stotab {
 
-// The open library, or null after "stotab COMMAND: LIBRARY: cause" on stderr.
-std::unique_ptr<TextFile> openLibrary(const std::string& library, std::string_view command);
+// The open library. Throws a CommandError with the file status, "LIBRARY:
+// cause", when it cannot be read (missing, a directory, unreadable).
+std::unique_ptr<TextFile> openLibrary(const std::string& library);
+
+// The same for a command that goes on with its other files: null, with
+// `problem` saying why, when the library cannot be read.
+std::unique_ptr<TextFile> tryOpenLibrary(const std::string& library, std::string& problem);
 
 // " (its lines end with a CR alone ...)" when the start of the library has a
 // CR that no LF follows (such a file reads as one title line), else empty.

@@ -3,20 +3,19 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <new>
 #include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "commands/command.h"
+#include "commands/command_error.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
+#include "commands/printable_name.h"
 #include "commands/progress_line.h"
-#include "commands/settings_option.h"
-#include "core/fatal.h"
+#include "commands/shared_options.h"
 #include "output/input_stamp.h"
-#include "output/output_files.h"
 #include "parallel/work_pool.h"
 #include "site/index_page.h"
 #include "site/site_builder.h"
@@ -33,9 +32,10 @@ constexpr const char* kFooter =
     "for the entry's selection, NAME.json, what stotab props writes for the entry\n"
     "by default, and NAME-density.svg, its radial distribution by shell. A file\n"
     "that holds the new bytes already is left alone; the others are written under\n"
-    "a temporary name and renamed when complete. Files of OUTDIR that the site does\n"
-    "not write are left alone; no output may be the library. An entry that cannot be loaded or evaluated is named on standard error\n"
-    "as LIBRARY:LINE: message and skipped. On a terminal a progress line shows on\n"
+    "a temporary name and renamed when complete. Files of OUTDIR that the site\n"
+    "does not write are left alone; no output may be the library. An entry that\n"
+    "cannot be loaded or evaluated is named on standard error as LIBRARY:LINE:\n"
+    "message and skipped. On a terminal a progress line shows on\n"
     "standard error; a summary line follows always.\n"
     "\n"
     "Example:\n"
@@ -61,12 +61,11 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 
 int runSite(const SiteOptions& options) {
   SiteRequest request;
-  if (!readSettingsOption(options.config, "site", request.citations)) return kExitUsage;
+  request.citations = readConfigOption(options.config);
   const InputStamp stamp(options.library);
-  const std::unique_ptr<TextFile> library = openLibrary(options.library, "site");
-  if (!library) return kExitFiles;
+  const std::unique_ptr<TextFile> library = openLibrary(options.library);
 
-  WorkPool pool(options.jobs);
+  WorkPool pool(jobsOrDefault(options.jobs));
   ProgressLine progress(stderr, ::isatty(::fileno(stderr)) == 1);
   request.outDir = options.outDir;
   request.pool = &pool;
@@ -74,38 +73,27 @@ int runSite(const SiteOptions& options) {
     progress.show(done, total, name);
   };
   request.beforeWriting = [&] {
-    if (stamp.changed()) throw OutputError(changedMessage(options.library));
+    if (stamp.changed()) throw CommandError(kExitFiles, changedMessage(options.library));
   };
 
   SiteSummary summary;
   try {
     summary = buildSite(*library, request);
-  } catch (const OutputError& error) {
-    progress.clear();
-    std::fprintf(stderr, "stotab site: %s\n", error.what());
-    return kExitFiles;
-  } catch (const FatalError& error) {
-    // The library itself fails: a refused read, a line without end.
-    std::fprintf(stderr, "stotab site: %s: %s\n", options.library.c_str(), error.cause().c_str());
-    return kExitFiles;
-  } catch (const std::bad_alloc&) {
-    progress.clear();
-    std::fprintf(stderr, "stotab site: not enough memory\n");
-    return kExitFiles;
+  } catch (...) {
+    progress.clear();  // the message of the failure takes its place
+    throw;
   }
   progress.clear();
   if (summary.entries == 0) {
-    std::fprintf(stderr, "stotab site: %s; nothing written\n",
-                 noEntriesMessage(options.library).c_str());
-    return kExitEntryFault;
+    throw CommandError(kExitEntryFault, noEntriesMessage(options.library) + "; nothing written");
   }
   for (const EntryFault& fault : summary.skipped) {
-    std::fprintf(stderr, "%s\n", faultLine(options.library, fault).c_str());
+    std::fprintf(stderr, "%s\n", printableName(faultLine(options.library, fault)).c_str());
   }
   std::fprintf(stderr, "stotab site: %s and %s in %s (%s written, %zu unchanged), %s\n",
                plural(summary.written, "entry page", "entry pages").c_str(),
                plural(kSiteIndexPages.size(), "index page", "index pages").c_str(),
-               options.outDir.c_str(),
+               printableName(options.outDir).c_str(),
                plural(summary.filesWritten, "file", "files").c_str(), summary.filesKept,
                plural(summary.skipped.size(), "entry skipped", "entries skipped").c_str());
   return summary.skipped.empty() ? kExitSuccess : kExitEntryFault;
@@ -115,7 +103,6 @@ int runSite(const SiteOptions& options) {
 
 void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<SiteOptions>();
-  options->jobs = defaultJobCount();
   CLI::App* site =
       app.add_subcommand("site", "the index pages and every entry's page, report, JSON and plot");
   site->add_option("LIBRARY", options->library, "the library file")
@@ -124,12 +111,8 @@ void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
   site->add_option("OUTDIR", options->outDir, "the folder of the site (made if missing)")
       ->required()
       ->type_name("DIR");
-  addSettingsOption(*site, options->config);
-  site->add_option("--jobs", options->jobs,
-                   "threads that evaluate entries (default: STOTAB_JOBS or all processors)")
-      ->type_name("N")
-      ->check(positiveNumber())
-      ->capture_default_str();
+  addConfigOption(*site, options->config);
+  addJobsOption(*site, options->jobs);
   site->footer(kFooter);
   site->callback([options, &chosen] { chosen.run = [options] { return runSite(*options); }; });
 }
