@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <sys/sysmacros.h>
 
 #include <bit>
 #include <cstdint>
@@ -257,7 +256,7 @@ TEST_F(PropsCommandTest, OutputOfEveryKind) {
   EXPECT_EQ(own.status, 2);
   EXPECT_EQ(own.err, "stotab props: -o lib-link is the library itself\n");
 
-  if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+  if (!makeDevice(dir / "null", SystemDevice::kNull)) {
     GTEST_SKIP() << "no permission to make device nodes";
   }
   EXPECT_EQ(props("--entry 2 --what moments -o null").status, 0);

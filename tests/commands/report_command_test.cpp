@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <iterator>
@@ -167,7 +166,7 @@ TEST(ReportCommand, BothFilesOrNeitherAndNeverTheLibrary) {
 
   // A full disk under the report: the page, written first, is not kept either.
   fs::remove(dir / "out/He-k2.out");
-  if (::mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+  if (!makeDevice(dir / "full", SystemDevice::kFull)) {
     GTEST_SKIP() << "no permission to make device nodes";
   }
   fs::create_symlink("../full", dir / "out/He-k2.out");
@@ -270,7 +269,7 @@ TEST(ReportCommand, HelpShowsExamplesAndExitStatuses) {
 TEST(ReportCommand, StandardOutputThatTakesNothingIsAnError) {
   TempDir dir;
   const fs::path full = dir / "full";
-  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+  if (!makeDevice(full, SystemDevice::kFull)) {
     GTEST_SKIP() << "cannot make a device node here";
   }
   RunOptions options;

@@ -2,7 +2,6 @@
 // or time), a file renamed over the name, a removed name; devices never count.
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/time.h>
 
 #include <filesystem>
@@ -54,7 +53,7 @@ TEST(InputStamp, ChangesOfSizeTimeOrFileAreSeen) {
     c.change(dir);
     EXPECT_EQ(stamp.changed(), c.changed) << c.what;
   }
-  if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+  if (test::makeDevice(dir / "null", test::SystemDevice::kNull)) {
     EXPECT_FALSE(InputStamp(dir / "null").changed());
   }
 }

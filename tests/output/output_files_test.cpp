@@ -7,7 +7,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,13 +36,6 @@ ino_t inodeOf(const fs::path& file) {
   struct stat status {};
   EXPECT_EQ(::lstat(file.c_str(), &status), 0) << file;
   return status.st_ino;
-}
-
-// A device node in the test's folder with the numbers of a system device
-// (1,3: the null device; 1,7: the full device), or false when the process
-// may not make one.
-bool makeDevice(const fs::path& file, unsigned minor) {
-  return ::mknod(file.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
 }
 
 std::string refusal(const fs::path& file) {
@@ -114,7 +106,9 @@ TEST(OutputFiles, ALinkStaysAndTheFileItNamesIsReplaced) {
 
 TEST(OutputFiles, DevicesAndPipesAreWrittenDirectly) {
   test::TempDir dir;
-  if (!makeDevice(dir / "null", 3)) GTEST_SKIP() << "no permission to make device nodes";
+  if (!test::makeDevice(dir / "null", test::SystemDevice::kNull)) {
+    GTEST_SKIP() << "no permission to make device nodes";
+  }
   writeFile(dir / "null", "gone");
   EXPECT_TRUE(S_ISCHR(modeOf(dir / "null")));
 
@@ -156,7 +150,9 @@ TEST(OutputFiles, OtherKindsOfFileAreRefusedAndLeftAsTheyWere) {
 TEST(OutputFiles, ASetIsCommittedWholeOrNotAtAll) {
   test::TempDir dir;
   test::writeFile(dir / "a.htm", "old a");
-  if (!makeDevice(dir / "full", 7)) GTEST_SKIP() << "no permission to make device nodes";
+  if (!test::makeDevice(dir / "full", test::SystemDevice::kFull)) {
+    GTEST_SKIP() << "no permission to make device nodes";
+  }
   {
     OutputSet set;
     set.add(dir / "a.htm").write("new a");
@@ -256,7 +252,7 @@ TEST(SameFile, NamesThatReachOneFileThroughAnyLinks) {
   fs::create_symlink("missing.htm", dir / "dangling");
   fs::create_symlink(dir / "missing.htm", dir / "dangling-absolute");
   fs::create_directory(dir / "sub");
-  const bool devices = makeDevice(dir / "null", 3);
+  const bool devices = test::makeDevice(dir / "null", test::SystemDevice::kNull);
   const struct {
     const char* a;
     const char* b;

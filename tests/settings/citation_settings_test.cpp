@@ -4,7 +4,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include <gtest/gtest.h>
 
@@ -169,7 +168,7 @@ TEST(CitationSettings, FilesThatCannotBeRead) {
   }
   // 65537 bytes, one more than a settings file may hold; a device without end.
   test::writeFile(dir / "big.toml", "# " + std::string(65535, 'x'));
-  const bool zero = ::mknod((dir / "zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+  const bool zero = test::makeDevice(dir / "zero", test::SystemDevice::kZero);
   for (const char* name : {"big.toml", "zero"}) {
     if (std::string(name) == "zero" && !zero) continue;
     try {
