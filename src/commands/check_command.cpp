@@ -185,7 +185,7 @@ class Output {
 std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
                                       WorkPool& pool) {
   std::string problem;
-  const InputStamp stamp(file);
+  const InputStamp stamp(libraryPath(file));
   if (const std::unique_ptr<TextFile> library = tryOpenLibrary(file, problem)) {
     try {
       const std::string text = libraryText(*library);
@@ -237,9 +237,7 @@ void addCheckCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<CheckCommandOptions>();
   CLI::App* check =
       app.add_subcommand("check", "every fault and doubtful function of libraries, with its line");
-  check->add_option("LIBRARY", options->libraries, "the library files")
-      ->required()
-      ->type_name("FILE");
+  addLibraryArgument(*check, options->libraries);
   check->add_flag("--json", options->json, "a JSON array of findings instead of lines");
   check
       ->add_option("--norm-tolerance", options->check.normTolerance,

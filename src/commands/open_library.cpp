@@ -13,6 +13,14 @@
 namespace stotab {
 
 std::unique_ptr<TextFile> tryOpenLibrary(const std::string& library, std::string& problem) {
+  if (isStandardInput(library)) {
+    try {
+      return std::make_unique<TextFile>(kStandardInputPath, TextFile::Mode::Read);
+    } catch (const FatalError& fatal) {
+      problem = "standard input: " + fatal.cause();
+      return nullptr;
+    }
+  }
   std::error_code error;
   if (std::filesystem::is_directory(library, error)) {
     problem = "is a directory";
@@ -38,7 +46,7 @@ namespace {
 // Whether the start of a regular file has a CR that no LF follows. Devices
 // and pipes are not read again.
 bool hasLoneCarriageReturn(const std::string& library) {
-  const int fd = ::open(library.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(libraryPath(library).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat status {};
   bool found = false;

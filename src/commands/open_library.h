@@ -1,6 +1,7 @@
 #pragma once
-// Opening the library file a command reads, and the messages of a library
-// that holds no entries or changed while it was read.
+// Opening the library file a command reads; "-" reads standard input, once
+// (it cannot be read again), and names it "-" in messages. The messages of a
+// library that holds no entries or changed while it was read.
 
 #include <memory>
 #include <string>
@@ -16,6 +17,17 @@ std::unique_ptr<TextFile> openLibrary(const std::string& library);
 // The same for a command that goes on with its other files: null, with
 // `problem` saying why, when the library cannot be read.
 std::unique_ptr<TextFile> tryOpenLibrary(const std::string& library, std::string& problem);
+
+// Whether `library` names standard input.
+inline bool isStandardInput(const std::string& library) { return library == "-"; }
+
+// The path a library named "-" is opened under, as errors of reading it name it.
+inline constexpr const char* kStandardInputPath = "/dev/stdin";
+
+// The path the library is read from: kStandardInputPath for "-", else the name.
+inline std::string libraryPath(const std::string& library) {
+  return isStandardInput(library) ? kStandardInputPath : library;
+}
 
 // " (its lines end with a CR alone ...)" when the start of the library has a
 // CR that no LF follows (such a file reads as one title line), else empty.

@@ -310,11 +310,11 @@ int runProps(const PropsOptions& options) {
     if (std::filesystem::is_directory(options.output, ignored)) {
       refuse("-o " + options.output + " is a folder: -o names the file to write");
     }
-    if (sameFile(options.output, options.library)) {
+    if (sameFile(options.output, libraryPath(options.library))) {
       refuse("-o " + options.output + " is the library itself");
     }
   }
-  const InputStamp stamp(options.library);
+  const InputStamp stamp(libraryPath(options.library));
   const std::vector<Chosen> chosen = chooseEntries(options);
   std::vector<std::optional<std::vector<int>>> cores(chosen.size());
   if (request.core) {
@@ -334,7 +334,7 @@ void addPropsCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<PropsOptions>();
   CLI::App* props = app.add_subcommand(
       "props", "densities, momentum space, form factors of entries: JSON, CSV, tables");
-  props->add_option("LIBRARY", options->library, "the library file")->required()->type_name("FILE");
+  addLibraryArgument(*props, options->library);
   addEntryChoice(*props, options->choice, AllEntries::kAccepted);
   props->add_option("--what", options->what, "the properties, comma-separated (see below)")
       ->type_name("LIST");

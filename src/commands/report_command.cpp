@@ -81,7 +81,7 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
                         (chosen.name + std::string(output.suffix)));
     }
   }
-  refuseSameFiles({std::filesystem::path(options.library)}, written);
+  refuseSameFiles({std::filesystem::path(libraryPath(options.library))}, written);
   if (stamp.changed()) throw CommandError(kExitFiles, changedMessage(options.library));
   createFolder(options.outDir);
   // Both files or neither: they are renamed into place once both are written.
@@ -100,7 +100,7 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
 
 int runReport(const ReportOptions& options) {
   const CitationSettings citations = readConfigOption(options.config);
-  const InputStamp stamp(options.library);
+  const InputStamp stamp(libraryPath(options.library));
   const ChosenEntry chosen = chooseEntry(options.library, options.choice);
   return writeOutputs(options, chosen, citations, stamp);
 }
@@ -111,9 +111,7 @@ void addReportCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<ReportOptions>();
   CLI::App* report =
       app.add_subcommand("report", "one entry's text report and page, named as on the site");
-  report->add_option("LIBRARY", options->library, "the library file")
-      ->required()
-      ->type_name("FILE");
+  addLibraryArgument(*report, options->library);
   addEntryChoice(*report, options->choice, AllEntries::kRefused);
   addOutputOption(*report, options->outDir, OutputKind::kFolder);
   addConfigOption(*report, options->config);

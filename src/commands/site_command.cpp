@@ -62,7 +62,7 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 int runSite(const SiteOptions& options) {
   SiteRequest request;
   request.citations = readConfigOption(options.config);
-  const InputStamp stamp(options.library);
+  const InputStamp stamp(libraryPath(options.library));
   const std::unique_ptr<TextFile> library = openLibrary(options.library);
 
   WorkPool pool(jobsOrDefault(options.jobs));
@@ -105,9 +105,7 @@ void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<SiteOptions>();
   CLI::App* site =
       app.add_subcommand("site", "the index pages and every entry's page, report, JSON and plot");
-  site->add_option("LIBRARY", options->library, "the library file")
-      ->required()
-      ->type_name("FILE");
+  addLibraryArgument(*site, options->library);
   site->add_option("OUTDIR", options->outDir, "the folder of the site (made if missing)")
       ->required()
       ->type_name("DIR");
