@@ -16,8 +16,8 @@
 #include "commands/settings_option.h"
 #include "core/fatal.h"
 #include "parallel/work_pool.h"
-#include "reports/reports.h"
 #include "site/atomic_file.h"
+#include "site/index_page.h"
 #include "site/site_builder.h"
 
 namespace stotab {
@@ -92,7 +92,7 @@ int runSite(const SiteOptions& options) {
   }
   std::fprintf(stderr, "stotab site: %s and %s written to %s, %s\n",
                plural(summary.written, "entry page", "entry pages").c_str(),
-               plural(kIndexPages.size(), "index page", "index pages").c_str(),
+               plural(kSiteIndexPages.size(), "index page", "index pages").c_str(),
                options.outDir.c_str(),
                plural(summary.skipped.size(), "entry skipped", "entries skipped").c_str());
   return summary.skipped.empty() ? kExitSuccess : kExitEntryFault;
