@@ -16,7 +16,6 @@
 #include "commands/open_library.h"
 #include "core/fatal.h"
 #include "parallel/work_pool.h"
-#include "records/free_form.h"
 
 namespace stotab {
 
@@ -73,19 +72,6 @@ std::string summaryLine(const Counts& counts) {
          counted(counts.files, "file", "files");
 }
 
-// The library's lines, each ended by LF, as far as any reader looks at them:
-// read from memory, they give every reader what the file gives it.
-std::string libraryText(TextFile& library) {
-  std::string text;
-  std::string line;
-  bool cut = false;
-  while (library.readLine(line, kFreeFormColumns + 1, cut)) {
-    text += line;
-    text += '\n';
-  }
-  return text;
-}
-
 nlohmann::ordered_json entryJson(const CheckedEntry& entry) {
   nlohmann::ordered_json object = entryJsonStart(entry.headerLine, entry.header);
   object["symbol"] = entry.header ? nlohmann::ordered_json(entry.label) : nlohmann::ordered_json();
@@ -111,17 +97,28 @@ bool write(std::FILE* stream, const std::string& text) {
   return std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
+// The findings as they come, written out a part at a time: the lines, or the
+// JSON array one object after the other (as the array would be dumped whole).
 class Output {
  public:
   explicit Output(bool json) : json_(json) {}
 
   void add(const std::string& file, const CheckedEntry* entry, const Finding& finding) {
     (finding.severity == Severity::Error ? counts.errors : counts.warnings) += 1;
-    if (json_) {
-      array_.push_back(findingJson(file, entry, finding));
-    } else {
+    if (!json_) {
       text_ += findingLine(file, entry, finding) + "\n";
+    } else {
+      // Bytes of a library that are not UTF-8 (in an unreadable value) are replaced.
+      const std::string object =
+          findingJson(file, entry, finding)
+              .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+      text_ += counts.errors + counts.warnings == 1 ? "[\n  " : ",\n  ";
+      for (const char c : object) {
+        text_ += c;
+        if (c == '\n') text_ += "  ";
+      }
     }
+    if (text_.size() >= kFlushBytes) written_ = flush() && written_;
   }
 
   // Writes what has been added since the last call; false on a write error.
@@ -131,39 +128,47 @@ class Output {
     return written;
   }
 
-  // The JSON array, or the summary line; false on a write error.
+  // The end of the JSON array, or the summary line; false on a write error,
+  // here or before.
   bool finish() {
-    if (!json_) return write(stdout, summaryLine(counts) + "\n");
-    // Bytes of a library that are not UTF-8 (in an unreadable value) are replaced.
-    const std::string text =
-        array_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    return write(stdout, text) && write(stderr, summaryLine(counts) + "\n");
+    if (!json_) return flush() && written_ && write(stdout, summaryLine(counts) + "\n");
+    text_ += counts.errors + counts.warnings == 0 ? "[]\n" : "\n]\n";
+    return flush() && written_ && write(stderr, summaryLine(counts) + "\n");
   }
 
   Counts counts;
 
  private:
+  static constexpr std::size_t kFlushBytes = 64 * 1024;
   bool json_;
+  bool written_ = true;
   std::string text_;
-  nlohmann::ordered_json array_ = nlohmann::ordered_json::array();
 };
 
-// The check of one library, or nullopt after "stotab check: LIBRARY: cause"
-// on standard error when it cannot be read.
-std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
-                                      WorkPool& pool) {
+// Checks one library, its findings into `output` as its entries are checked;
+// false after "stotab check: LIBRARY: cause" on standard error when it cannot
+// be read (from the start, or from some line on).
+bool checkFile(const std::string& file, const CheckOptions& options, WorkPool& pool,
+               Output& output) {
   const std::unique_ptr<TextFile> library = openLibrary(file, "check");
-  if (!library) return std::nullopt;
+  if (!library) return false;
   std::string problem;
   try {
-    return checkLibrary(libraryText(*library), options, pool);
+    const LibrarySummary summary =
+        checkLibrary(*library, options, pool, [&](const CheckedEntry& entry) {
+          ++output.counts.entries;
+          for (const Finding& finding : entry.findings) output.add(file, &entry, finding);
+        });
+    for (const Finding& finding : summary.fileFindings) output.add(file, nullptr, finding);
+    ++output.counts.files;
+    return true;
   } catch (const FatalError& error) {
     problem = error.cause();  // a refused read, a line without end
   } catch (const std::bad_alloc&) {
     problem = "not enough memory";
   }
   std::fprintf(stderr, "stotab check: %s: %s\n", file.c_str(), problem.c_str());
-  return std::nullopt;
+  return false;
 }
 
 int runCheck(const CheckCommandOptions& options) {
@@ -171,17 +176,7 @@ int runCheck(const CheckCommandOptions& options) {
   Output output(options.json);
   bool unreadable = false;
   for (const std::string& file : options.libraries) {
-    const std::optional<LibraryCheck> check = checkFile(file, options.check, pool);
-    if (!check) {
-      unreadable = true;
-      continue;
-    }
-    ++output.counts.files;
-    output.counts.entries += static_cast<std::int64_t>(check->entries.size());
-    for (const Finding& finding : check->fileFindings) output.add(file, nullptr, finding);
-    for (const CheckedEntry& entry : check->entries) {
-      for (const Finding& finding : entry.findings) output.add(file, &entry, finding);
-    }
+    if (!checkFile(file, options.check, pool, output)) unreadable = true;
     if (!output.flush()) unreadable = true;
   }
   if (!output.finish()) {
