@@ -14,8 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/fatal.h"
-
 namespace stotab {
 
 namespace {
@@ -94,7 +92,8 @@ struct WorkPool::State {
 
   // Starts the workers of a pool of `threads`, all or none: when one cannot be
   // started, those already running are stopped and joined, and the failure
-  // is thrown as a FatalError (memory as std::bad_alloc). Called with `lock` held.
+  // is thrown as a ThreadStartError (memory as std::bad_alloc). Called with
+  // `lock` held.
   void startWorkers(int threads, std::unique_lock<std::mutex>& lock) {
     workers.reserve(static_cast<std::size_t>(threads - 1));
     std::string cause;
@@ -115,7 +114,7 @@ struct WorkPool::State {
     workers.clear();
     stopping = false;
     if (cause.empty()) throw std::bad_alloc();
-    throw FatalError(errc::kCannotStartThread, "START", "threads", cause);
+    throw ThreadStartError(cause);
   }
 
   void work() {

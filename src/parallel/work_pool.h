@@ -16,9 +16,17 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace stotab {
+
+// The system refuses one of the pool's threads: "cannot start thread 5 of 16:
+// Resource temporarily unavailable; ...".
+class ThreadStartError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class WorkPool {
  public:
@@ -33,7 +41,7 @@ class WorkPool {
   // Runs task(0) .. task(count - 1), each once, and returns when all are done.
   // The first call with two tasks or more starts the workers; when the system
   // cannot start one of them, none is left running, no task has run, and a
-  // FatalError (kCannotStartThread) is thrown, or std::bad_alloc.
+  // ThreadStartError is thrown (std::bad_alloc when memory is short).
   // Tasks are started in increasing order. When tasks throw, the tasks not yet
   // started are skipped and the exception of the lowest-numbered task that threw
   // is rethrown: every lower-numbered task has then run to its end, so which

@@ -16,8 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/fatal.h"
-
 namespace stotab {
 namespace {
 
@@ -241,8 +239,8 @@ long addressSpaceBytes() {
 }
 
 // With too little address space left for the threads' stacks (8 MB each by
-// default) the pool cannot start its workers: it throws the fatal error that
-// names the thread, runs no task, and works once the limit is gone. In a
+// default) the pool cannot start its workers: it throws the error that names
+// the thread, runs no task, and works once the limit is gone. In a
 // child process, which the limit must not outlive.
 TEST(WorkPoolStart, ThreadsThatCannotStartAreAnError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -257,17 +255,15 @@ TEST(WorkPoolStart, ThreadsThatCannotStartAreAnError) {
     int status = 1;
     try {
       pool.forEach(64, [&](std::size_t) { ++runs; });
-    } catch (const FatalError& error) {
-      std::fprintf(stderr, "%d %s %s: %s\n", error.number(), error.operation().c_str(),
-                   error.file().c_str(), error.cause().c_str());
+    } catch (const ThreadStartError& error) {
+      std::fprintf(stderr, "%s\n", error.what());
       status = runs == 0 ? 3 : 2;
     }
     ::setrlimit(RLIMIT_AS, &old);
     pool.forEach(64, [&](std::size_t) { ++runs; });
     std::_Exit(status == 3 && runs == 64 ? 3 : status);
   };
-  EXPECT_EXIT(attempt(), ::testing::ExitedWithCode(3),
-              "1503 START threads: cannot start thread [0-9]+ of 64: ");
+  EXPECT_EXIT(attempt(), ::testing::ExitedWithCode(3), "cannot start thread [0-9]+ of 64: ");
 }
 #endif
 
