@@ -205,8 +205,7 @@ JobSetting jobSetting() {
     return {std::min(value, processors), {}};
   }
   return {processors, "STOTAB_JOBS is not a whole number of 1 or more (\"" + std::string(text) +
-                          "\"): using " + std::to_string(processors) +
-                          (processors == 1 ? " thread" : " threads")};
+                          "\"): using the processor count"};
 }
 
 int defaultJobCount() { return jobSetting().jobs; }
