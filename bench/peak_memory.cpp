@@ -1,8 +1,8 @@
-// stotab_peak PROGRAM [ARGUMENT...]: runs PROGRAM with the arguments in the
+// stotab_peak PROGRAM [ARGUMENT...]: runs PROGRAM with its arguments in the
 // current directory, its output sent to /dev/null, and prints its peak
-// resident memory in kilobytes; exits with the program's status. A process
-// inherits the peak of the one it was started from, so the benchmark starts
-// the programs it measures through this small one.
+// resident memory in kilobytes. A process inherits the peak of the one it was
+// started from, so the benchmarks start the programs they measure through
+// this small one.
 
 #include <fcntl.h>
 #include <sys/resource.h>

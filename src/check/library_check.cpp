@@ -87,14 +87,14 @@ class Reading {
 };
 
 CheckedEntry checkEntry(const LibraryEntry& entry, std::vector<Finding> reached,
-                        const CheckOptions& options, WorkPool& pool) {
+                        const CheckOptions& options, WorkPool& pool, TermCoefficientCache& cache) {
   CheckedEntry result;
   result.headerLine = entry.headerLine;
   if (entry.headerRead) {
     result.header = entry.header;
     result.label = ionLabel(*entry.wf);
   }
-  result.findings = entryFindings(entry, options, pool);
+  result.findings = entryFindings(entry, options, pool, cache);
   for (Finding& finding : reached) result.findings.push_back(std::move(finding));
   std::stable_sort(result.findings.begin(), result.findings.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
@@ -106,6 +106,7 @@ CheckedEntry checkEntry(const LibraryEntry& entry, std::vector<Finding> reached,
 LibrarySummary checkLibrary(LineSource& library, const CheckOptions& options, WorkPool& pool,
                             const std::function<void(const CheckedEntry&)>& report) {
   Reading reading(library);
+  TermCoefficientCache cache;  // libraries repeat configurations and terms
   LibrarySummary summary;
   std::vector<std::optional<CheckedEntry>> round;
   std::size_t start = 0;  // the number of the round's first entry
@@ -117,7 +118,7 @@ LibrarySummary checkLibrary(LineSource& library, const CheckOptions& options, Wo
         std::optional<Reading::Next> next = reading.next(summary);
         if (!next) return;
         round[next->number - start] =
-            checkEntry(next->entry, std::move(next->reached), options, pool);
+            checkEntry(next->entry, std::move(next->reached), options, pool, cache);
       });
     } catch (...) {
       failure = std::current_exception();

@@ -17,6 +17,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
+double panelRatio(std::int64_t maxN) {
+  const double n = static_cast<double>(std::clamp<std::int64_t>(maxN, 0, kMaxTransformN));
+  return std::exp(std::log(kPanelRatio) * std::min(1.0, kPanelRatioReachN / n));
+}
+
+int tailPoints(std::int64_t maxN) {
+  const std::int64_t n = std::clamp<std::int64_t>(maxN, 0, kMaxTransformN);
+  return static_cast<int>(std::max<std::int64_t>(kPanelPoints, n + kTailSmoothPoints));
+}
+
 MomentumOrbitals::MomentumOrbitals(std::span<const OrbitalBasis* const> bases)
     : l_(bases.front()->l), count_(bases.size()) {
   const OrbitalBasis& shared = *bases.front();
@@ -163,11 +173,13 @@ MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOr
     : chi_(chi),
       rule_(gaussLegendre(kPanelPoints)),
       mediumRule_(gaussLegendre(kPanelPoints / 2)),
-      narrowRule_(gaussLegendre(kPanelPoints / 3)) {
+      narrowRule_(gaussLegendre(kPanelPoints / 3)),
+      tailRule_(gaussLegendre(tailPoints(basis.maxN))) {
   if (!chi.defined() || chi.empty()) return;
   const double p0 = basis.minAlpha / (4.0 * std::sqrt(static_cast<double>(basis.maxN) + 1.0));
   const double p1 = 4.0 * basis.maxAlpha;
-  const int count = std::max(1, static_cast<int>(std::ceil(std::log(p1 / p0) / std::log(kPanelRatio))));
+  const int count = std::max(
+      1, static_cast<int>(std::ceil(std::log(p1 / p0) / std::log(panelRatio(basis.maxN)))));
   breaks_.push_back(0.0);
   for (int i = 0; i < count; ++i) breaks_.push_back(p0 * std::pow(p1 / p0, static_cast<double>(i) / count));
   breaks_.push_back(p1);
@@ -198,11 +210,11 @@ MomentumIntegrals::Range MomentumIntegrals::addPanel(Nodes& nodes, double from, 
 
 MomentumIntegrals::Range MomentumIntegrals::addTail(Nodes& nodes, double from) const {
   // p = from / t for t in (0, 1]: dp = from / t^2 dt.
-  const Range range{nodes.p.size(), nodes.p.size() + rule_.nodes.size()};
-  for (std::size_t i = 0; i < rule_.nodes.size(); ++i) {
-    const double t = 0.5 * (1.0 + rule_.nodes[i]);
+  const Range range{nodes.p.size(), nodes.p.size() + tailRule_.nodes.size()};
+  for (std::size_t i = 0; i < tailRule_.nodes.size(); ++i) {
+    const double t = 0.5 * (1.0 + tailRule_.nodes[i]);
     nodes.p.push_back(from / t);
-    nodes.weight.push_back(0.5 * rule_.weights[i] * from / (t * t));
+    nodes.weight.push_back(0.5 * tailRule_.weights[i] * from / (t * t));
   }
   return range;
 }
@@ -254,70 +266,83 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
   for (std::vector<double>& profile : profiles) profile.assign(qs.size(), initial);
   if (!chi_.defined() || panels_.empty()) return profiles;
 
-  // First the plan: beyond the last break, each q has its own tail; below it
-  // the profile is summed from the tail down, point after point, over the
-  // parts of the panels between them (whole panels have their nodes already).
-  // Then chi at the new nodes, all at once, and the sums in the plan's order.
+  // Beyond the last break, each q has its own tail; below it the profile is
+  // summed from the tail down, point after point, over the parts of the
+  // panels between them (whole panels have their nodes already). The points
+  // go a block at a time: the plan of a block, chi at its new nodes all at
+  // once, then its sums in the plan's order, so that the nodes held stay
+  // those of one block however long the grid (the sums are those of one
+  // plan of every point).
+  constexpr std::size_t kBlock = 4096;
   struct Step {
-    enum Kind { kTail, kAdd, kRecord } kind;
+    enum Kind { kAdd, kRecord } kind;
     std::size_t point = 0;
     Range range;
     bool ownNodes = true;  // in `extra`, not in panelNodes_
   };
-  std::vector<Step> steps;
-  Nodes extra;
   const double p1 = breaks_.back();
-  std::vector<std::size_t> inside;
+  std::vector<std::size_t> inside, tails;
   for (std::size_t i = 0; i < qs.size(); ++i) {
     const double q = std::fabs(qs[i]);
     if (q < p1) {
       inside.push_back(i);
     } else if (!std::isnan(q)) {
-      steps.push_back({Step::kTail, i, addTail(extra, q)});
+      tails.push_back(i);
     }
   }
+  std::vector<double> part(count);
+  for (std::size_t start = 0; start < tails.size(); start += kBlock) {
+    Nodes extra;
+    std::vector<Range> ranges;
+    const std::size_t end = std::min(tails.size(), start + kBlock);
+    for (std::size_t t = start; t < end; ++t) ranges.push_back(addTail(extra, std::fabs(qs[tails[t]])));
+    fill(extra);
+    for (std::size_t t = start; t < end; ++t) {
+      integrate(extra, ranges[t - start], -1, part);
+      for (std::size_t o = 0; o < count; ++o) profiles[o][tails[t]] = 0.5 * part[o];
+    }
+  }
+
   std::stable_sort(inside.begin(), inside.end(), [&](std::size_t a, std::size_t b) {
     return std::fabs(qs[a]) > std::fabs(qs[b]);
   });
+  std::vector<double> above(count);
+  integrate(panelNodes_, panels_.back(), -1, above);
   double x = p1;
   std::size_t panel = breaks_.size() - 2;
-  const auto add = [&](double from, double to, std::size_t in) {
-    if (from == breaks_[in] && to == breaks_[in + 1]) {
-      steps.push_back({Step::kAdd, 0, panels_[in], false});
-    } else {
-      steps.push_back({Step::kAdd, 0, addSegment(extra, from, to, in)});
+  for (std::size_t start = 0; start < inside.size(); start += kBlock) {
+    std::vector<Step> steps;
+    Nodes extra;
+    const auto add = [&](double from, double to, std::size_t in) {
+      if (from == breaks_[in] && to == breaks_[in + 1]) {
+        steps.push_back({Step::kAdd, 0, panels_[in], false});
+      } else {
+        steps.push_back({Step::kAdd, 0, addSegment(extra, from, to, in)});
+      }
+    };
+    const std::size_t end = std::min(inside.size(), start + kBlock);
+    for (std::size_t n = start; n < end; ++n) {
+      const std::size_t i = inside[n];
+      const double q = std::fabs(qs[i]);
+      while (q < breaks_[panel]) {
+        add(breaks_[panel], x, panel);
+        x = breaks_[panel];
+        --panel;
+      }
+      if (q < x) {
+        add(q, x, panel);
+        x = q;
+      }
+      steps.push_back({Step::kRecord, i, {}});
     }
-  };
-  for (std::size_t i : inside) {
-    const double q = std::fabs(qs[i]);
-    while (q < breaks_[panel]) {
-      add(breaks_[panel], x, panel);
-      x = breaks_[panel];
-      --panel;
-    }
-    if (q < x) {
-      add(q, x, panel);
-      x = q;
-    }
-    steps.push_back({Step::kRecord, i, {}});
-  }
-  fill(extra);
-
-  std::vector<double> above(count), part(count);
-  integrate(panelNodes_, panels_.back(), -1, above);
-  for (const Step& step : steps) {
-    switch (step.kind) {
-      case Step::kTail:
-        integrate(extra, step.range, -1, part);
-        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * part[o];
-        break;
-      case Step::kAdd:
+    fill(extra);
+    for (const Step& step : steps) {
+      if (step.kind == Step::kAdd) {
         integrate(step.ownNodes ? extra : panelNodes_, step.range, -1, part);
         for (std::size_t o = 0; o < count; ++o) above[o] += part[o];
-        break;
-      case Step::kRecord:
+      } else {
         for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * above[o];
-        break;
+      }
     }
   }
   return profiles;

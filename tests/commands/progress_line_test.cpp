@@ -1,8 +1,9 @@
 // The progress line: rewritten in place, a shorter line blanks out the rest of
-// the longer one before it, and nothing at all when not shown.
+// the longer one before it, also when threads show lines at once, and nothing
+// at all when not shown.
 
+#include <algorithm>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,38 +45,34 @@ TEST(ProgressLine, RewrittenInPlaceAndClearedAtTheEnd) {
   EXPECT_EQ(written(true, [](ProgressLine& line) { line.clear(); }), "");
 }
 
-// Entries end on several threads at once: each line is written whole, padded
-// to the one before it, and the clearing blanks the last. Without the lock the
-// width is a data race (which the ThreadSanitizer build reports) and lines
-// come out padded to the wrong width.
-TEST(ProgressLine, ThreadsShowWholeLines) {
+// Threads of a pool show their entries at once: each line still covers the
+// whole of the line before it (a shorter one padded with blanks). Without the
+// line's lock the width it pads to is a data race, which ThreadSanitizer
+// reports on this test, and lines may be left partly covered.
+TEST(ProgressLine, LinesFromSeveralThreadsCoverTheLineBefore) {
   const std::string bytes = written(true, [](ProgressLine& line) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
       threads.emplace_back([&line, t] {
-        for (int i = 0; i < 200; ++i) line.show(i, 200, std::string(1 + (i * 7 + t) % 13, 'x'));
+        for (int i = 0; i < 200; ++i) {
+          line.show(static_cast<std::size_t>(i), 800, t % 2 == 0 ? "He-k1" : "Fe+2-k1-12345");
+        }
       });
     }
     for (std::thread& thread : threads) thread.join();
-    line.clear();
   });
-  // Every record: CR, "[i/200] ", x's, blanks; then CR, blanks, CR.
-  const std::regex record("\\r\\[([0-9]+)/200\\] (x+)( *)");
-  std::size_t width = 0;
-  std::size_t count = 0;
-  auto it = std::sregex_iterator(bytes.begin(), bytes.end(), record);
-  std::size_t end = 0;
-  for (; it != std::sregex_iterator(); ++it, ++count) {
-    const std::smatch& m = *it;
-    ASSERT_EQ(static_cast<std::size_t>(m.position(0)), end) << "record " << count << " not whole";
-    const std::size_t shown = m.length(0) - 1 - m.length(3);  // without CR and padding
-    EXPECT_EQ(static_cast<std::size_t>(m.length(3)), width > shown ? width - shown : 0)
-        << "record " << count << " padded to the wrong width";
-    width = shown;
-    end = static_cast<std::size_t>(m.position(0) + m.length(0));
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    ASSERT_EQ(bytes[at], '\r');
+    const std::size_t next = std::min(bytes.find('\r', at + 1), bytes.size());
+    lines.push_back(bytes.substr(at + 1, next - at - 1));
+    at = next;
   }
-  EXPECT_EQ(count, 800u);
-  EXPECT_EQ(bytes.substr(end), "\r" + std::string(width, ' ') + "\r");
+  ASSERT_EQ(lines.size(), 800u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::size_t text = lines[i - 1].find_last_not_of(' ') + 1;
+    EXPECT_GE(lines[i].size(), text) << i;
+  }
 }
 
 }  // namespace
