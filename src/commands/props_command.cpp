@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -281,40 +280,19 @@ class FileSink : public TextSink {
   OutputFile& file_;
 };
 
-// An HDF5 file written under a temporary name in the target's folder (the
-// HDF5 library writes to a path, not to a stream), created exclusively and
-// renamed onto the target when complete; removed when not. A link is
-// followed: the file it names is replaced. A target that is neither a
+// An HDF5 file, written by the HDF5 library (which opens files by name) into
+// the output layer's temporary file for the target and renamed onto it when
+// complete; removed when not, also on a signal. A target that is neither a
 // regular file nor missing (a device, a FIFO: HDF5 needs a file it can seek)
 // is refused.
 class Hdf5Output {
  public:
-  Hdf5Output(const std::string& path, std::string_view library) : target_(path) {
-    std::error_code error;
-    for (int links = 0; std::filesystem::is_symlink(target_, error) && links < 40; ++links) {
-      const std::filesystem::path next = std::filesystem::read_symlink(target_, error);
-      target_ = next.is_absolute() ? next : target_.parent_path() / next;
-    }
-    const std::filesystem::file_status status = std::filesystem::status(target_, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-      throw OutputError(path + ": not a regular file (an HDF5 file is written to a file)");
-    }
-    std::random_device random;
-    const std::string name = "." + target_.filename().string() + "." + std::to_string(random()) +
-                             std::to_string(random()) + ".tmp";
-    temporary_ = target_.parent_path() / name;
+  Hdf5Output(const std::string& path, std::string_view library) : path_(path) {
+    const std::filesystem::path temporary = files_.addNamed(path);
     try {
-      writer_.emplace(temporary_, library);
+      writer_.emplace(temporary, library);
     } catch (const Hdf5Error& failure) {
       throw OutputError(path + ": " + failure.what());
-    }
-    path_ = path;
-  }
-  ~Hdf5Output() {
-    if (!temporary_.empty()) {
-      writer_.reset();
-      std::error_code ignored;
-      std::filesystem::remove(temporary_, ignored);
     }
   }
   Hdf5Output(const Hdf5Output&) = delete;
@@ -327,16 +305,12 @@ class Hdf5Output {
     } catch (const Hdf5Error& failure) {
       throw OutputError(path_ + ": " + failure.what());
     }
-    std::error_code error;
-    std::filesystem::rename(temporary_, target_, error);
-    if (error) throw OutputError(path_ + ": " + error.message());
-    temporary_.clear();
+    files_.commit();
   }
 
  private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
   std::string path_;
+  OutputSet files_;  // declared before the writer: the file is closed before it is removed
   std::optional<PropsHdf5Writer> writer_;
 };
 
