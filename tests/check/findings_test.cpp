@@ -116,7 +116,9 @@ TEST(CheckFindings, DoubtfulFunctions) {
       {"two p orbitals that overlap",
        kHead + "12 1 0 12.0 1\n# 6 21 -1\n 21 1 1\n# 6 31 -0.5\n 31 1 1\n\n",
        "t.src:6: warning: Mg (nei 12, zz 12.0, key 1): overlap of 3p with 2p (line 4) is "
-       "9.1e-01 (tolerance 1e-05)\n",
+       "9.1e-01 (tolerance 1e-05)\n"
+       "t.src:6: warning: Mg (nei 12, zz 12.0, key 1): 3p has 0 radial nodes, not n - l - 1 = 1 "
+       "(coefficients of another orbital, or a sign slipped)\n",
        kAnyVirial},
       {"a virial ratio off -2", kHead + "1 2 0 1.0 1\n# 1 10 -0.5\n 10 1 1.05\n\n",
        "t.src:3: warning: H (nei 1, zz 1.0, key 1): virial ratio V/T is -1.90476190, off by "
@@ -142,6 +144,8 @@ TEST(CheckFindings, DoubtfulFunctions) {
       {"one exponent of a shared basis differs",
        kHead + "12 1 0 12.0 1\n# 6 21 -1\n 21 0.5 1\n 21 0.5 2\n# 6 31 -0.5\n 21 0.5 1\n"
                " 21 0.5 2.5\n\n",
+       "t.src:7: warning: Mg (nei 12, zz 12.0, key 1): 3p has 0 radial nodes, not n - l - 1 = 1 "
+       "(coefficients of another orbital, or a sign slipped)\n"
        "t.src:9: warning: Mg (nei 12, zz 12.0, key 1): exponent 2.5 of 3p differs from 2.0 in 2p "
        "(line 6), which shares every other exponent with it\n",
        kAnyNumbers},
@@ -149,7 +153,11 @@ TEST(CheckFindings, DoubtfulFunctions) {
        kHead + "18 1 0 18.0 1\n# 6 21 -1\n 21 0.5 1\n 21 0.5 2.5\n# 6 31 -0.5\n 21 0.5 1\n"
                " 21 0.5 2\n# 6 41 -0.5\n 21 0.5 1\n 21 0.5 2\n\n",
        "t.src:6: warning: Ar (nei 18, zz 18.0, key 1): exponent 2.5 of 2p differs from 2.0 in 3p "
-       "(line 9) and 4p (line 12), which share every other exponent with it\n",
+       "(line 9) and 4p (line 12), which share every other exponent with it\n"
+       "t.src:7: warning: Ar (nei 18, zz 18.0, key 1): 3p has 0 radial nodes, not n - l - 1 = 1 "
+       "(coefficients of another orbital, or a sign slipped)\n"
+       "t.src:10: warning: Ar (nei 18, zz 18.0, key 1): 4p has 0 radial nodes, not n - l - 1 = 2 "
+       "(coefficients of another orbital, or a sign slipped)\n",
        kAnyNumbers},
   };
   expectFindings(std::begin(cases), std::end(cases));
