@@ -1,9 +1,6 @@
 #pragma once
-// What the checks measure of an orbital's shape without the report's
-// formulas: norms and overlaps from the normalised terms' overlaps, which
-// stay within [0, 1] whatever n and alpha (the report's norm overflows to NaN
-// for a normalised term of n = 50 and alpha = 2000), and the number of radial
-// nodes of R(r) on a grid.
+// The number of radial nodes of an orbital's R(r), on a grid that holds the
+// orbitals of a wave function.
 
 #include <cstdint>
 #include <span>
@@ -12,17 +9,6 @@
 #include "model/wave_function.h"
 
 namespace stotab {
-
-// The overlap of the normalised terms r^(na-1) e^(-aa r) and r^(nb-1) e^(-ab r):
-//   (na+nb)! / sqrt((2na)! (2nb)!) * x^(na+nb+1) * (aa/ab)^((na-nb)/2),
-//   x = 2 sqrt(aa ab) / (aa + ab) <= 1,
-// each factor computed without leaving the doubles' range. NaN for n < 1 or
-// an exponent that is not positive.
-double normalisedTermOverlap(std::int32_t na, double aa, std::int32_t nb, double ab);
-
-// sum_j sum_k C_j C'_k S_jk over the two orbitals' terms, in term order; an
-// orbital with itself gives its norm.
-double orbitalOverlap(const WfTable& a, const WfTable& b);
 
 // The points on which the radial nodes of wf's orbitals are counted: from
 // well inside the tightest term to where the most diffuse one has no weight

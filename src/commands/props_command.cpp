@@ -54,7 +54,9 @@ constexpr const char* kFooter =
     "  report      norms, moments, energies, virial ratio, overlaps (likewise)\n"
     "  all         all of these\n"
     "Grids are FROM:TO:N (equally spaced) or FROM:TO:N:log, 2 to 1000000 points:\n"
-    "r in bohr (default 1e-5:50:1000:log), p in 1/bohr (1e-4:100:1000:log), s =\n"
+    "r in bohr (default 1e-5:END:1000:log), p in 1/bohr (1e-4:END:1000:log), each\n"
+    "END the entry's own, beyond which at most 1e-10 of its electrons lie (standard\n"
+    "error names what lies beyond a grid given here, the JSON always), s =\n"
     "sin(theta)/lambda in 1/angstrom (0:2:1000), or --q-grid for q = 4 pi s in\n"
     "1/bohr. Atomic units throughout. A CSV holds one grid (density and orbitals,\n"
     "momentum and compton, or formfactor); with --all, the totals of every entry,\n"
@@ -93,6 +95,9 @@ enum class Format { kJson, kCsv, kTable };
 struct Request {
   PropsContent content;
   PropertyRequest properties;  // grids set, the core per entry
+  // Whether the r and p grids are the user's; otherwise each entry's own.
+  bool givenR = false;
+  bool givenP = false;
   std::optional<CoreChoice> core;
   Format format = Format::kJson;
 };
@@ -151,6 +156,8 @@ Request readRequest(const PropsOptions& options) {
     if (!range) refuse(std::string(grid.option) + " " + grid.text + ": " + problem);
     grid.grid = makeGrid(*range);
   }
+  request.givenR = !options.rGrid.empty();
+  request.givenP = !options.pGrid.empty();
   if (!options.qGrid.empty())
     request.properties.scatteringVariable = ScatteringVariable::kMomentumTransfer;
   if (!options.core.empty()) {
@@ -222,6 +229,26 @@ struct Written {
   std::vector<std::string> notes;
 };
 
+// The share of the electrons beyond the end of a grid the user gave, where it
+// is more than a default grid leaves out.
+std::vector<std::string> beyondGridNotes(const Request& request, const Properties& properties) {
+  std::vector<std::string> notes;
+  const auto note = [&](bool given, const std::optional<double>& fraction,
+                        const std::vector<double>& grid, const char* variable, const char* unit,
+                        const char* option) {
+    if (!given || !fraction || grid.empty() || !(*fraction > kGridTailFraction)) return;
+    double end = 0.0;
+    for (double point : grid) end = std::max(end, std::fabs(point));
+    char text[160];
+    std::snprintf(text, sizeof text, "%.2g of the electrons lie beyond %s = %s %s, the end of %s",
+                  *fraction, variable, realText(end).c_str(), unit, option);
+    notes.emplace_back(text);
+  };
+  note(request.givenR, properties.fractionBeyondR, properties.r, "r", "bohr", "--r-grid");
+  note(request.givenP, properties.fractionBeyondP, properties.p, "p", "1/bohr", "--p-grid");
+  return notes;
+}
+
 std::string entryName(const PropsOptions& options, const Chosen& chosen) {
   return options.library + ": entry " + std::to_string(chosen.number) + " (" +
          ionLabel(*chosen.entry.wf) + ", line " + std::to_string(chosen.entry.headerLine) + ")";
@@ -247,7 +274,12 @@ Written writeEntry(const PropsOptions& options, const Request& request, const Ch
   }
   PropertyRequest propertyRequest = request.properties;
   if (core != nullptr) propertyRequest.coreOrbitals = *core;
+  if (!request.givenR) propertyRequest.rGrid = makeGrid(defaultRadialGrid(wf));
+  if (!request.givenP) propertyRequest.pGrid = makeGrid(defaultMomentumGrid(wf));
+  propertyRequest.beyondGrids = true;
   const Properties properties = computeProperties(wf, propertyRequest, &pool);
+  for (const std::string& note : beyondGridNotes(request, properties))
+    written.notes.push_back(note);
 
   const PropsEntry entry{chosen.number,
                          chosen.entry.headerLine,

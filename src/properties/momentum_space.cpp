@@ -233,6 +233,15 @@ MomentumIntegrals::Range MomentumIntegrals::addSegment(Nodes& nodes, double from
 }
 
 std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<double>& qs) const {
+  std::vector<std::vector<double>> profiles = tails(qs, -1);
+  for (std::vector<double>& profile : profiles) {
+    for (double& value : profile) value *= 0.5;
+  }
+  return profiles;
+}
+
+std::vector<std::vector<double>> MomentumIntegrals::tails(const std::vector<double>& qs,
+                                                          int k) const {
   const std::size_t count = chi_.count();
   std::vector<std::vector<double>> profiles(count);
   // NaN where chi is undefined, 0 for an orbital without terms.
@@ -290,19 +299,19 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
   fill(extra);
 
   std::vector<double> above(count), part(count);
-  integrate(panelNodes_, panels_.back(), -1, above);
+  integrate(panelNodes_, panels_.back(), k, above);
   for (const Step& step : steps) {
     switch (step.kind) {
       case Step::kTail:
-        integrate(extra, step.range, -1, part);
-        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * part[o];
+        integrate(extra, step.range, k, part);
+        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = part[o];
         break;
       case Step::kAdd:
-        integrate(step.ownNodes ? extra : panelNodes_, step.range, -1, part);
+        integrate(step.ownNodes ? extra : panelNodes_, step.range, k, part);
         for (std::size_t o = 0; o < count; ++o) above[o] += part[o];
         break;
       case Step::kRecord:
-        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * above[o];
+        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = above[o];
         break;
     }
   }

@@ -31,6 +31,14 @@ PropertyRequest propertyRequestFor(const PropsContent& content) {
   return request;
 }
 
+PropertyRequest propertyRequestFor(const PropsContent& content, const WaveFunction& wf) {
+  PropertyRequest request = propertyRequestFor(content);
+  request.rGrid = makeGrid(defaultRadialGrid(wf));
+  request.pGrid = makeGrid(defaultMomentumGrid(wf));
+  request.beyondGrids = true;
+  return request;
+}
+
 std::string orbitalColumnLabel(const WaveFunction& wf, int orbital) {
   const std::string label = orbitalLabel(wf.tables[orbital].nl);
   for (int earlier = 0; earlier < orbital; ++earlier) {

@@ -53,8 +53,13 @@ struct PropsContent {
 // The section of a name of kPropsSectionNames; none for another text.
 std::optional<PropsSection> propsSectionNamed(std::string_view name);
 
-// What `content` asks computeProperties for, on the default grids.
+// What `content` asks computeProperties for, on the fixed default grids.
 PropertyRequest propertyRequestFor(const PropsContent& content);
+
+// The same on the entry's own default grids (which end where no more than
+// kGridTailFraction of its electrons lie beyond), with the fractions beyond
+// the grids' ends.
+PropertyRequest propertyRequestFor(const PropsContent& content, const WaveFunction& wf);
 
 struct PropsEntry {
   std::int64_t number = 0;  // the entry's place in the library, from 1

@@ -111,6 +111,22 @@ Json gridJson(const GridSection& section) {
   return object;
 }
 
+// The share of the electrons beyond the last point of the r grid and the
+// largest |p| of the p grid, where the properties give it.
+Json beyondGridsJson(const Properties& properties) {
+  Json beyond = Json::object();
+  const auto add = [&](const char* name, const std::vector<double>& grid,
+                       const std::optional<double>& fraction) {
+    if (!fraction || grid.empty()) return;
+    double end = 0.0;
+    for (double point : grid) end = std::max(end, std::fabs(point));
+    beyond[name] = {{"end", end}, {"fraction", *fraction}};
+  };
+  add("r", properties.r, properties.fractionBeyondR);
+  add("p", properties.p, properties.fractionBeyondP);
+  return beyond;
+}
+
 bool isScalar(const Json& value) { return !value.is_object() && !value.is_array(); }
 
 // Objects of at most this many plain values (a term, a header) take one line.
@@ -187,6 +203,9 @@ nlohmann::ordered_json propsEntryJson(const PropsEntry& entry, const PropsConten
         gridJson(section);
   }
   json["properties"] = std::move(sections);
+  if (Json beyond = beyondGridsJson(properties); !beyond.empty()) {
+    json["beyond_grids"] = std::move(beyond);
+  }
   return json;
 }
 

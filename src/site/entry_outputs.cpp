@@ -29,7 +29,7 @@ std::string renderTextReport(const EvaluatedEntry& entry) {
 
 std::string renderJson(const EvaluatedEntry& entry) {
   const PropsContent content = PropsContent::all();
-  const Properties properties = computeProperties(entry.wf, propertyRequestFor(content));
+  const Properties properties = computeProperties(entry.wf, propertyRequestFor(content, entry.wf));
   const PropsEntry props{entry.number, entry.headerLine, entry.header, entry.selection,
                          &entry.wf,    &entry.results,   {},           &properties};
   return propsJsonDocument(entry.library, props, content);

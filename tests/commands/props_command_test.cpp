@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,12 +68,17 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
                 bitsOf(wf.tables[i].terms[t].alpha));
     }
   }
-  // Every property on the default grids, each number the computed double.
+  // Every property on the entry's default grids, each number the computed
+  // double, and the share of the electrons the grids leave out.
   PropertyRequest request;
-  request.rGrid = makeGrid(kDefaultRadialGrid);
-  request.pGrid = makeGrid(kDefaultMomentumGrid);
+  request.rGrid = makeGrid(defaultRadialGrid(wf));
+  request.pGrid = makeGrid(defaultMomentumGrid(wf));
   request.sGrid = makeGrid(kDefaultScatteringGrid);
   const Properties expected = computeProperties(wf, request);
+  EXPECT_EQ(argon["beyond_grids"]["r"]["end"], expected.r.back());
+  EXPECT_EQ(argon["beyond_grids"]["p"]["end"], expected.p.back());
+  EXPECT_LE(argon["beyond_grids"]["r"]["fraction"].get<double>(), kGridTailFraction);
+  EXPECT_LE(argon["beyond_grids"]["p"]["fraction"].get<double>(), kGridTailFraction);
   const Json& properties = argon["properties"];
   EXPECT_EQ(properties.size(), 6u);
   const auto sameBits = [](const Json& array, const std::vector<double>& values) {
@@ -112,11 +118,41 @@ TEST_F(PropsCommandTest, EveryEntryIsTheSameForEveryJobCount) {
     const auto eight = props(std::string("--all --jobs 8 --format ") + format + what + kSmallGrids);
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, eight.out);
-    EXPECT_EQ(one.err, "");
+    EXPECT_EQ(one.err, eight.err);
   }
   const Json all = Json::parse(props(std::string("--all --what moments") + kSmallGrids).out);
   ASSERT_EQ(all["entries"].size(), 8u);
   EXPECT_EQ(all["entries"][7]["ion"], "Nb");
+}
+
+// A grid the user gives that ends inside the function: standard error says
+// how much lies beyond it, and the JSON holds the share; a grid that holds
+// the function says nothing.
+TEST_F(PropsCommandTest, GridsThatCutTheFunctionShort) {
+  const auto cut = props("--entry 6 --what density,compton --r-grid 0.01:5:10 --p-grid 0.1:20:10");
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  EXPECT_EQ(cut.err,
+            "stotab props: atoms.src: entry 6 (Ar, line 122): 0.00048 of the electrons lie beyond "
+            "r = 5.0 bohr, the end of --r-grid\n"
+            "stotab props: atoms.src: entry 6 (Ar, line 122): 0.028 of the electrons lie beyond "
+            "p = 20.0 1/bohr, the end of --p-grid\n");
+  const Json beyond = Json::parse(cut.out)["entries"][0]["beyond_grids"];
+  EXPECT_EQ(beyond["r"]["end"], 5.0);
+  // The same share as standard error gives it, to its two digits.
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.2g", beyond["r"]["fraction"].get<double>());
+  EXPECT_STREQ(shown, "0.00048");
+  EXPECT_EQ(beyond["p"]["end"], 20.0);
+
+  const auto whole =
+      props("--entry 6 --what density,momentum --r-grid 0.01:40:10 --p-grid 0:2000:5");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.err, "");
+  EXPECT_LT(Json::parse(whole.out)["entries"][0]["beyond_grids"]["r"]["fraction"].get<double>(),
+            1e-10);
+  // Without a grid-based section, no fraction.
+  EXPECT_FALSE(
+      Json::parse(props("--entry 6 --what moments").out)["entries"][0].contains("beyond_grids"));
 }
 
 // The CSV of every entry: the totals under one header row, each row led by
