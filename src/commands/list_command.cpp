@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/command.h"
+#include "commands/command_error.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
-#include "core/fatal.h"
+#include "commands/printable_name.h"
+#include "commands/shared_options.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
 
@@ -41,28 +42,17 @@ struct ListOptions {
 };
 
 int runList(const ListOptions& options) {
-  const std::unique_ptr<TextFile> library = openLibrary(options.library, "list");
-  if (!library) return kExitFiles;
-
+  const std::unique_ptr<TextFile> library = openLibrary(options.library);
   std::vector<EntryRow> rows;
   int status = kExitSuccess;
-  try {
-    LibraryScanner scanner(*library);
-    while (const std::optional<LibraryEntry> entry = scanner.next()) {
-      rows.push_back(entryRow(*entry));
-      if (entry->fault) {
-        std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
-        status = kExitEntryFault;
-      }
+  LibraryScanner scanner(*library);
+  while (const std::optional<LibraryEntry> entry = scanner.next()) {
+    rows.push_back(entryRow(*entry));
+    if (entry->fault) {
+      const std::string line = printableName(faultLine(options.library, *entry->fault));
+      std::fprintf(stderr, "%s\n", line.c_str());
+      status = kExitEntryFault;
     }
-  } catch (const FatalError& error) {
-    // The file itself fails: a refused read, a line without end.
-    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(),
-                 error.cause().c_str());
-    return kExitFiles;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "stotab list: %s: not enough memory\n", options.library.c_str());
-    return kExitFiles;
   }
 
   // Bytes of the library that are not UTF-8 (in an error's value) are replaced.
@@ -73,8 +63,7 @@ int runList(const ListOptions& options) {
                    : entryRowsTable(rows);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "stotab list: write error on standard output\n");
-    return kExitFiles;
+    throw CommandError(kExitFiles, "write error on standard output");
   }
   return status;
 }
@@ -84,9 +73,7 @@ int runList(const ListOptions& options) {
 void addListCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<ListOptions>();
   CLI::App* list = app.add_subcommand("list", "one row per entry of a wave-function library");
-  list->add_option("LIBRARY", options->library, "the library file")
-      ->required()
-      ->type_name("FILE");
+  addLibraryArgument(*list, options->library);
   list->add_flag("--json", options->json, "an array of JSON objects instead of a table");
   list->footer(kFooter);
   list->callback([options, &chosen] { chosen.run = [options] { return runList(*options); }; });

@@ -31,10 +31,18 @@ PropertyRequest propertyRequestFor(const PropsContent& content) {
   return request;
 }
 
-PropertyRequest propertyRequestFor(const PropsContent& content, const WaveFunction& wf) {
+PropsGrids entryDefaultGrids(const WaveFunction& wf) {
+  PropsGrids grids;
+  grids.r = defaultRadialGrid(wf);
+  grids.p = defaultMomentumGrid(wf);
+  return grids;
+}
+
+PropertyRequest propertyRequestFor(const PropsContent& content, const PropsGrids& grids) {
   PropertyRequest request = propertyRequestFor(content);
-  request.rGrid = makeGrid(defaultRadialGrid(wf));
-  request.pGrid = makeGrid(defaultMomentumGrid(wf));
+  request.rGrid = makeGrid(grids.r);
+  request.pGrid = makeGrid(grids.p);
+  request.sGrid = makeGrid(grids.s);
   request.beyondGrids = true;
   return request;
 }

@@ -47,7 +47,7 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   const Json json = Json::parse(result.out);
-  EXPECT_EQ(json["schema_version"], 1);
+  EXPECT_EQ(json["schema_version"], 2);
   EXPECT_EQ(json["library"], "atoms.src");
   ASSERT_EQ(json["entries"].size(), 1u);
   const Json& argon = json["entries"][0];
@@ -75,11 +75,16 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   request.pGrid = makeGrid(defaultMomentumGrid(wf));
   request.sGrid = makeGrid(kDefaultScatteringGrid);
   const Properties expected = computeProperties(wf, request);
-  EXPECT_EQ(argon["beyond_grids"]["r"]["end"], expected.r.back());
-  EXPECT_EQ(argon["beyond_grids"]["p"]["end"], expected.p.back());
-  EXPECT_LE(argon["beyond_grids"]["r"]["fraction"].get<double>(), kGridTailFraction);
-  EXPECT_LE(argon["beyond_grids"]["p"]["fraction"].get<double>(), kGridTailFraction);
   const Json& properties = argon["properties"];
+  for (const char* section : {"density", "orbitals", "momentum", "compton"}) {
+    SCOPED_TRACE(section);
+    const Json& beyond = properties[section]["beyond_end"];
+    EXPECT_EQ(beyond["at"], std::string(section) == "density" || std::string(section) == "orbitals"
+                                ? expected.r.back()
+                                : expected.p.back());
+    EXPECT_LE(beyond["fraction"].get<double>(), kGridTailFraction);
+  }
+  EXPECT_FALSE(properties["formfactor"].contains("beyond_end"));
   EXPECT_EQ(properties.size(), 6u);
   const auto sameBits = [](const Json& array, const std::vector<double>& values) {
     ASSERT_EQ(array.size(), values.size());
@@ -88,14 +93,21 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   };
   sameBits(properties["density"]["r"], expected.r);
   sameBits(properties["density"]["tau"], expected.density.kineticEnergyDensity);
-  sameBits(properties["orbitals"]["orbitals"]["d2R"][4],
+  sameBits(properties["orbitals"]["orbitals"]["d2R"]["3p"],
            expected.orbitals[4].radialSecondDerivative);
-  sameBits(properties["momentum"]["orbitals"]["chi"][2], expected.orbitals[2].momentum);
+  sameBits(properties["momentum"]["orbitals"]["chi"]["2p"], expected.orbitals[2].momentum);
   sameBits(properties["compton"]["J"], expected.momentum.compton);
   sameBits(properties["formfactor"]["f0_core"], expected.formFactor.core);
   EXPECT_EQ(bitsOf(properties["moments"]["total"]["cusp_ratio"].get<double>()),
             bitsOf(expected.cuspRatio));
   EXPECT_EQ(argon["report"]["overlaps"].size(), 4u);  // 1s-2s, 1s-3s, 2s-3s, 2p-3p
+  // The bits above are those of this build's own computeProperties; these
+  // anchors are not: f0(0) counts the electrons (18), f0_core(0) those of the
+  // neon core (10), and <r^0> is the electron count; the published
+  // coefficients hold each norm to about 1e-8.
+  EXPECT_NEAR(properties["formfactor"]["f0"][0].get<double>(), 18.0, 1e-6);
+  EXPECT_NEAR(properties["formfactor"]["f0_core"][0].get<double>(), 10.0, 1e-6);
+  EXPECT_NEAR(properties["moments"]["total"]["r"][2].get<double>(), 18.0, 1e-6);
 }
 
 // --select finds the entry the run without arguments loads: within one per
@@ -126,8 +138,8 @@ TEST_F(PropsCommandTest, EveryEntryIsTheSameForEveryJobCount) {
 }
 
 // A grid the user gives that ends inside the function: standard error says
-// how much lies beyond it, and the JSON holds the share; a grid that holds
-// the function says nothing.
+// how much lies beyond it, and each section on the grid holds the share; a
+// grid that holds the function says nothing on standard error.
 TEST_F(PropsCommandTest, GridsThatCutTheFunctionShort) {
   const auto cut = props("--entry 6 --what density,compton --r-grid 0.01:5:10 --p-grid 0.1:20:10");
   ASSERT_EQ(cut.status, 0) << cut.err;
@@ -136,31 +148,32 @@ TEST_F(PropsCommandTest, GridsThatCutTheFunctionShort) {
             "r = 5.0 bohr, the end of --r-grid\n"
             "stotab props: atoms.src: entry 6 (Ar, line 122): 0.028 of the electrons lie beyond "
             "p = 20.0 1/bohr, the end of --p-grid\n");
-  const Json beyond = Json::parse(cut.out)["entries"][0]["beyond_grids"];
-  EXPECT_EQ(beyond["r"]["end"], 5.0);
+  const Json sections = Json::parse(cut.out)["entries"][0]["properties"];
+  EXPECT_EQ(sections["density"]["beyond_end"]["at"], 5.0);
   // The same share as standard error gives it, to its two digits.
   char shown[32];
-  std::snprintf(shown, sizeof shown, "%.2g", beyond["r"]["fraction"].get<double>());
+  std::snprintf(shown, sizeof shown, "%.2g",
+                sections["density"]["beyond_end"]["fraction"].get<double>());
   EXPECT_STREQ(shown, "0.00048");
-  EXPECT_EQ(beyond["p"]["end"], 20.0);
+  EXPECT_EQ(sections["compton"]["beyond_end"]["at"], 20.0);
 
   const auto whole =
       props("--entry 6 --what density,momentum --r-grid 0.01:40:10 --p-grid 0:2000:5");
   ASSERT_EQ(whole.status, 0) << whole.err;
   EXPECT_EQ(whole.err, "");
-  EXPECT_LT(Json::parse(whole.out)["entries"][0]["beyond_grids"]["r"]["fraction"].get<double>(),
+  EXPECT_LT(Json::parse(whole.out)["entries"][0]["properties"]["density"]["beyond_end"]["fraction"]
+                .get<double>(),
             1e-10);
-  // Without a grid-based section, no fraction.
-  EXPECT_FALSE(
-      Json::parse(props("--entry 6 --what moments").out)["entries"][0].contains("beyond_grids"));
 }
 
 // The CSV of every entry: the totals under one header row, each row led by
-// the entry; f0(0) is the electron count of the published functions.
+// the entry's label, Z, charge, header values and number; f0(0) is the
+// electron count of the published functions.
 TEST_F(PropsCommandTest, CsvOfEveryEntryAndTablesOfOne) {
   const auto csv = props("--all --format csv --what formfactor --s-grid 0:1:3");
   ASSERT_EQ(csv.status, 0) << csv.err;
-  const std::string header = "entry,nei,zz,key,s,f0,f0_core,f0_valence\n";
+  const std::string header =
+      "label,Z,charge,nei,zz,key,entry,s [angstrom^-1],f0 [1],f0_core [1],f0_valence [1]\n";
   ASSERT_EQ(csv.out.rfind(header, 0), 0u);
   std::vector<std::string> rows;
   for (std::size_t at = header.size(); at < csv.out.size();) {
@@ -169,9 +182,9 @@ TEST_F(PropsCommandTest, CsvOfEveryEntryAndTablesOfOne) {
     at = end + 1;
   }
   ASSERT_EQ(rows.size(), 24u);
-  EXPECT_EQ(rows[0].rfind("1,2,2.0,2,0,", 0), 0u);
-  EXPECT_EQ(rows[23].rfind("8,41,41.0,2,1,", 0), 0u);
-  const std::string f0 = rows[21].substr(std::string("8,41,41.0,2,0,").size());
+  EXPECT_EQ(rows[0].rfind("He,2,0,2,2.0,2,1,0,", 0), 0u);
+  EXPECT_EQ(rows[23].rfind("Nb,41,0,41,41.0,2,8,1,", 0), 0u);
+  const std::string f0 = rows[21].substr(std::string("Nb,41,0,41,41.0,2,8,0,").size());
   EXPECT_NEAR(std::stod(f0), 41.0, 1e-5);
 
   const auto table = props("--entry 4 --what basis,moments --format table");
@@ -200,7 +213,7 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
       {"atoms.src --entry 1 --what density,tides", 2,
        "stotab props: --what density,tides: unknown property \"tides\""},
       {"atoms.src --entry 1 --format xml", 2,
-       "stotab props: --format: xml not in {json,csv,table}"},
+       "stotab props: --format: xml not in {json,csv,table,hdf5}"},
       {"atoms.src --entry 1 --format csv --what moments", 2,
        "stotab props: --format csv --what moments: moments is not on a grid"},
       {"atoms.src --entry 1 --core 2s", 2,
@@ -211,7 +224,7 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
       {"atoms.src --select '26 26.0'", 2,
        "stotab props: --select \"26 26.0\": needs three values: NEI ZZ KEY\n"},
       {"atoms.src --entry 9", 2, "stotab props: --entry 9: atoms.src has 8 entries\n"},
-      {"atoms.src", 2, "stotab props: --select, --entry or --all is required\n"},
+      {"atoms.src", 2, "stotab props: --select, --entry, --ion or --all is required\n"},
       {"broken.src --entry 2", 1, kUnreadableFault},
       {"broken.src --all", 1,
        std::string(kUnreadableFault) + "stotab props: entries that cannot be read"},
@@ -260,24 +273,24 @@ TEST_F(PropsCommandTest, ValuesThatAreNotFiniteAreNamed) {
             "odd\n\n3 2 0 3.0 1\n# 2 10 -2.4\n 10 1.0 2.7\n# 1 20 -0.2\n 20 1.0 -1.5\n\n");
   const auto json = runTool(dir.path(), "props odd.src --entry 1 --what compton --p-grid 0.5:2:4");
   ASSERT_EQ(json.status, 0);
-  EXPECT_EQ(Json::parse(json.out)["entries"][0]["properties"]["compton"]["orbitals"]["J"][1],
+  EXPECT_EQ(Json::parse(json.out)["entries"][0]["properties"]["compton"]["orbitals"]["J"]["2s"],
             Json::parse("[null, null, null, null]"));
   EXPECT_NE(
       json.err.find("stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 4 of 4 points "
-                    "(the first at p = 0.5); written as null\n"),
+                    "(the first at q = 0.5); written as null\n"),
       std::string::npos)
       << json.err;
   EXPECT_NE(json.err.find(": norm of 2s is nan; written as null\n"), std::string::npos) << json.err;
 
   const auto csv =
       runTool(dir.path(), "props odd.src --entry 1 --format csv --what compton --p-grid 0.5:2:2");
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "p,J,J_1s,J_2s");
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "q [bohr^-1],J [bohr],J_1s [bohr],J_2s [bohr]");
   EXPECT_NE(csv.out.find(",nan,"), std::string::npos);
   EXPECT_EQ(csv.err,
             "stotab props: odd.src: entry 1 (Li, line 3): J is nan at 2 of 2 points (the first at "
-            "p = 0.5)\n"
+            "q = 0.5)\n"
             "stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 2 of 2 points (the first "
-            "at p = 0.5)\n");
+            "at q = 0.5)\n");
 
   writeFile(dir / "broken.src", kBrokenLibrary);
   const auto stopped = runTool(dir.path(), "props broken.src --entry 3 --what moments");
@@ -300,6 +313,128 @@ TEST_F(PropsCommandTest, HelpNamesThePropertiesGridsAndExitStatuses) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   }
   EXPECT_NE(runTool(dir.path(), "--help").out.find("\n  props "), std::string::npos);
+}
+
+// The cells of the CSV row whose first cell is `first`.
+std::vector<std::string> csvRow(const std::string& csv, const std::string& first) {
+  const std::size_t at = csv.find("\n" + first + ",");
+  if (at == std::string::npos) return {};
+  const std::string line = csv.substr(at + 1, csv.find('\n', at + 1) - at - 1);
+  std::vector<std::string> cells;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    cells.push_back(line.substr(start, comma - start));
+    if (comma == std::string::npos) return cells;
+    start = comma + 1;
+  }
+}
+
+// Hydrogen 1s with alpha = 1: f0(q) = 16 / (q^2 + 4)^2 for q in 1/bohr, and
+// q = 4 pi s a0 for s in 1/angstrom (a0 = 0.529177210903 angstrom, CODATA
+// 2018). At s = 0.5 per angstrom that is 0.0705917066...; at q = 2 per bohr
+// exactly 1/4.
+TEST_F(PropsCommandTest, HydrogenFormFactorFollowsItsClosedForm) {
+  writeFile(dir / "h.src", "h\n\n1 2 0 1.0 1\n# 1 10 -0.5\n 10 1 1.0\n\n");
+  const auto bySGrid =
+      runTool(dir.path(), "props h.src --entry 1 --what formfactor --format csv --s-grid 0:0.5:2");
+  ASSERT_EQ(bySGrid.status, 0) << bySGrid.err;
+  const double pi = 3.14159265358979323846;
+  const double q = 4.0 * pi * 0.5 * 0.529177210903;
+  const double expected = 16.0 / ((q * q + 4.0) * (q * q + 4.0));
+  ASSERT_NEAR(expected, 0.0705917066, 1e-10);
+  const std::vector<std::string> atHalf = csvRow(bySGrid.out, "0.5");
+  ASSERT_GE(atHalf.size(), 2u) << bySGrid.out;
+  EXPECT_NEAR(std::stod(atHalf[1]), expected, 1e-12);
+
+  const auto byQGrid =
+      runTool(dir.path(), "props h.src --entry 1 --what formfactor --format csv --q-grid 0:2:2");
+  ASSERT_EQ(byQGrid.status, 0) << byQGrid.err;
+  const std::vector<std::string> atTwo = csvRow(byQGrid.out, "2");
+  ASSERT_GE(atTwo.size(), 2u) << byQGrid.out;
+  EXPECT_NEAR(std::stod(atTwo[1]), 0.25, 1e-14);
+
+  const auto json = runTool(dir.path(), "props h.src --entry 1 --what formfactor --q-grid 0:2:2");
+  ASSERT_EQ(json.status, 0);
+  const Json formFactor = Json::parse(json.out)["entries"][0]["properties"]["formfactor"];
+  EXPECT_EQ(formFactor["grid"]["variable"], "q");
+  EXPECT_EQ(formFactor["grid"]["unit"], "bohr^-1");
+  EXPECT_EQ(formFactor["units"]["q"], "bohr^-1");
+}
+
+// rho = 2 zeta^3/pi e^{-2 zeta r} for hydrogen's 1s: its Laplacian
+// rho'' + 2 rho'/r is -inf at r = 0, named on standard error, and
+// 4 zeta^2 (1 - 1/(zeta r)) rho = 0 at r = 1 for zeta = 1.
+TEST_F(PropsCommandTest, InfiniteLaplacianAtTheNucleusIsNamed) {
+  writeFile(dir / "h.src", "h\n\n1 2 0 1.0 1\n# 1 10 -0.5\n 10 1 1.0\n\n");
+  const auto result =
+      runTool(dir.path(), "props h.src --entry 1 --what density --format csv --r-grid 0:1:2");
+  ASSERT_EQ(result.status, 0);
+  EXPECT_NE(result.err.find("laplacian is -inf at 1 of 2 points (the first at r = 0)"),
+            std::string::npos)
+      << result.err;
+  const std::vector<std::string> atOne = csvRow(result.out, "1");
+  ASSERT_GE(atOne.size(), 5u) << result.out;
+  EXPECT_NEAR(std::stod(atOne[4]), 0.0, 1e-15);
+  EXPECT_NEAR(std::stod(csvRow(result.out, "0")[1]), 1.0 / 3.14159265358979323846, 1e-15);
+}
+
+// Helium 1s2 with an empty 2s: the totals weigh each orbital by its
+// occupation, so <r> = 2 * 3/(2 zeta) = 3/zeta and f0(0) = 2 electrons.
+TEST_F(PropsCommandTest, TotalsLeaveOutUnoccupiedOrbitals) {
+  writeFile(dir / "he.src",
+            "he\n\n2 1 0 2.0 1\n# 2 10 -0.9\n 10 1 1.6875\n# 0 20 -0.1\n"
+            " 20 1 0.5\n\n");
+  const auto moments = runTool(dir.path(), "props he.src --entry 1 --what moments");
+  ASSERT_EQ(moments.status, 0) << moments.err;
+  const Json total = Json::parse(moments.out)["entries"][0]["properties"]["moments"]["total"];
+  EXPECT_NEAR(total["r"][3].get<double>(), 3.0 / 1.6875, 1e-14) << total.dump();  // k = -2..6
+  const auto formFactor =
+      runTool(dir.path(), "props he.src --entry 1 --what formfactor --format csv --s-grid 0:1:2");
+  EXPECT_NEAR(std::stod(csvRow(formFactor.out, "0")[1]), 2.0, 1e-14);
+}
+
+// A 55-electron entry (caesium's shells, one term each): the default core is
+// xenon's, 1s to 5p, so f0_core(0) counts 54 electrons and f0_valence(0) the
+// one of 6s.
+TEST_F(PropsCommandTest, DefaultCoreOfCaesiumHoldsTheXenonShells) {
+  std::string library = "cs\n\n55 2 0 55.0 1\n";
+  const struct {
+    int nl;
+    int occupation;
+  } shells[] = {{10, 2}, {20, 2}, {21, 6},  {30, 2}, {31, 6}, {32, 10},
+                {40, 2}, {41, 6}, {42, 10}, {50, 2}, {51, 6}, {60, 1}};
+  for (const auto& shell : shells) {
+    const int n = shell.nl / 10;
+    library += "# " + std::to_string(shell.occupation) + " " + std::to_string(shell.nl) +
+               " -1.0\n " + std::to_string(shell.nl) + " 1 " + std::to_string(55.0 / (n * n)) +
+               "\n";
+  }
+  writeFile(dir / "cs.src", library + "\n");
+  const auto result =
+      runTool(dir.path(), "props cs.src --entry 1 --what formfactor --format csv --s-grid 0:1:2");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> atZero = csvRow(result.out, "0");
+  ASSERT_GE(atZero.size(), 4u) << result.out;
+  EXPECT_NEAR(std::stod(atZero[2]), 54.0, 1e-9);  // f0_core
+  EXPECT_NEAR(std::stod(atZero[3]), 1.0, 1e-9);   // f0_valence
+}
+
+// A CSV holds one grid: without --what it is the density's (the help says so),
+// not "all", which a CSV cannot hold.
+TEST_F(PropsCommandTest, CsvWithoutWhatIsTheDensity) {
+  const auto plain = props("--entry 1 --format csv --r-grid 0.1:1:3");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, props("--entry 1 --format csv --r-grid 0.1:1:3 --what density").out);
+}
+
+// A file replaced by rename leaves another name of the old file (a hard
+// link) as it was; a file written in place would change both.
+TEST_F(PropsCommandTest, OutputIsReplacedNotWrittenInPlace) {
+  writeFile(dir / "out.json", "an older file");
+  fs::create_hard_link(dir / "out.json", dir / "link.json");
+  ASSERT_EQ(props("--entry 2 --what moments -o out.json").status, 0);
+  EXPECT_EQ(readFile(dir / "link.json"), "an older file");
+  EXPECT_NE(readFile(dir / "out.json"), "an older file");
 }
 
 }  // namespace

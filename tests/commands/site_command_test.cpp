@@ -254,5 +254,35 @@ TEST(SiteCommand, HelpShowsExamplesAndExitStatuses) {
   EXPECT_EQ(usage.err.rfind("stotab site: OUTDIR is required", 0), 0u) << usage.err;
 }
 
+// The settings given reach the pages, and the index page carries the whole
+// title line, longer than the 80 columns the reader of values keeps.
+TEST(SiteCommand, ConfigAndTheWholeTitleLineReachTheIndexPage) {
+  TempDir dir;
+  const std::string demo = readFile(kDemoLibrary);
+  const std::string title = "Tables " + std::string(100, 'x') + " the end of the title";
+  writeFile(dir / "atoms.src", title + demo.substr(demo.find('\n')));
+  writeFile(dir / "site.toml", "[rhf_1993]\nfirst_author = \"O'Hara, B.\"\n");
+  ASSERT_EQ(runTool(dir.path(), "site atoms.src site --config site.toml").status, 0);
+  const std::string index = readFile(dir / "site/hf02-18.htm");
+  EXPECT_NE(index.find("<p class=\"library\">" + title + "</p>"), std::string::npos);
+  EXPECT_NE(index.find("O&#39;Hara, B."), std::string::npos);
+  EXPECT_NE(readFile(dir / "site/tables/Ne-k2.htm").find("O'Hara, B."), std::string::npos);
+}
+
+// A file replaced by rename leaves another name of the old file (a hard
+// link) as it was; a file written in place would change both.
+TEST(SiteCommand, FilesAreReplacedNotWrittenInPlace) {
+  TempDir dir;
+  ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
+  writeFile(dir / "site/hf02-18.htm", "an old index");
+  writeFile(dir / "site/tables/Ar-k2.out", "an old report");
+  fs::create_hard_link(dir / "site/hf02-18.htm", dir / "index-link");
+  fs::create_hard_link(dir / "site/tables/Ar-k2.out", dir / "report-link");
+  ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
+  EXPECT_EQ(readFile(dir / "index-link"), "an old index");
+  EXPECT_EQ(readFile(dir / "report-link"), "an old report");
+  EXPECT_NE(readFile(dir / "site/hf02-18.htm"), "an old index");
+}
+
 }  // namespace
 }  // namespace stotab::test
