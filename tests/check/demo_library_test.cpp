@@ -104,9 +104,10 @@ TEST(DemoLibrary, PublishedTermsAgreeWithTheReportButCe) {
   const std::set<std::pair<std::int64_t, std::string>> expected = {
       {550, "energy-expression"}, {550, "virial"}};  // Ce's header line
   EXPECT_EQ(findings, expected);
-  for (const char* part : {"the report's total energy -8565.98", "from the 1G term's -8566.87",
-                           "only the F0 terms of f shells", "4f1 5d1 meet through their configuration average",
-                           "1G is not the lowest of 4f1 5d1 (3H by Hund's rules)"}) {
+  for (const char* part :
+       {"the report's total energy -8565.98", "from the 1G term's -8566.87",
+        "only the F0 terms of f shells", "4f1 5d1 meet through their configuration average",
+        "1G is not the lowest of 4f1 5d1 (3H by Hund's rules)"}) {
     EXPECT_NE(ce.find(part), std::string::npos) << part << " in " << ce;
   }
 }
