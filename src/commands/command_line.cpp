@@ -8,6 +8,7 @@
 
 #include "commands/check_command.h"
 #include "commands/command.h"
+#include "commands/import_command.h"
 #include "commands/list_command.h"
 #include "commands/props_command.h"
 #include "commands/report_command.h"
@@ -103,6 +104,7 @@ int runCommandLine(int argc, char** argv) {
   addSiteCommand(app, chosen);
   addPropsCommand(app, chosen);
   addCheckCommand(app, chosen);
+  addImportCommand(app, chosen);
   for (CLI::App* command : app.get_subcommands({})) {
     command->set_help_flag("-h,--help", "show this help and an example");
   }

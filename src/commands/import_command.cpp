@@ -1,0 +1,196 @@
+#include "commands/import_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "commands/command.h"
+#include "import/library_text.h"
+#include "import/published_table.h"
+#include "site/atomic_file.h"
+
+namespace stotab {
+
+namespace {
+
+constexpr const char* kFooter =
+    "Converts published tables, one atom or ion per file in the layout in which\n"
+    "the published Hartree-Fock functions are distributed, into one library:\n"
+    "entries in the order of the files, each orbital (by n, then l) on every\n"
+    "basis function of its l block, with the configuration's occupation and the\n"
+    "published orbital energy. The header is nei, the term's multiplicity and L,\n"
+    "the element's Z and the key (--key, default 2). The title is --title or one\n"
+    "made from the entries; the comment block keeps every entry's published\n"
+    "energies as a line \"c published nei=.. zz=.. key=.. term=.. E=.. T=.. V=..\",\n"
+    "which stotab check compares with the entry's own.\n"
+    "\n"
+    "Every file is checked before anything is written: the element and charge\n"
+    "against the configuration's electrons, occupations against the shells'\n"
+    "capacities, the term against the open shells, the header counts (CHARGE,\n"
+    "SYMMETRY SPECIES, basis functions, closed and open shells, open-shell\n"
+    "occupations), every orbital of the configuration in its block and every\n"
+    "basis function with one coefficient per orbital, E = T + V and V/T. Each\n"
+    "broken rule is reported as FILE:LINE: message.\n"
+    "\n"
+    "Example:\n"
+    "  stotab import he.slater fe.cat h.an -o atoms.src\n"
+    "  stotab import - --key 1 --title \"Argon\" < ar.slater > ar.src\n"
+    "\n"
+    "Exit status: 0 when the library was written; 1 when a file breaks a rule\n"
+    "(nothing is written); 2 for a usage error; 3 when a file cannot be read or\n"
+    "the library cannot be written.\n";
+
+// A published table is a few kilobytes; a larger file is none.
+constexpr std::size_t kLargestTable = std::size_t{16} << 20;
+
+struct ImportOptions {
+  std::vector<std::string> files;
+  std::string output;
+  std::int32_t key = 2;
+  std::string title;
+  bool titleGiven = false;
+};
+
+int fail(int status, const std::string& message) {
+  std::fprintf(stderr, "stotab import: %s\n", message.c_str());
+  return status;
+}
+
+// The file's bytes, or nullopt with `problem` set.
+std::optional<std::string> readInput(const std::string& file, std::string& problem) {
+  const bool standardInput = file == "-";
+  std::error_code error;
+  if (!standardInput && std::filesystem::is_directory(file, error)) {
+    problem = "is a directory";
+    return std::nullopt;
+  }
+  std::FILE* stream = standardInput ? stdin : std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) {
+    problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    bytes.append(buffer, got);
+    if (bytes.size() > kLargestTable) break;
+  }
+  const bool failed = std::ferror(stream) != 0;
+  const int cause = errno;
+  if (!standardInput) std::fclose(stream);
+  if (failed) {
+    problem = std::string("read refused: ") + std::strerror(cause);
+    return std::nullopt;
+  }
+  if (bytes.size() > kLargestTable) {
+    problem = "larger than 16 MiB, which no published table is";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::string shownName(const std::string& file) { return file == "-" ? "<stdin>" : file; }
+
+int writeLibrary(const std::string& output, const std::string& text) {
+  if (output.empty()) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+      return fail(kExitFiles, std::string("standard output: ") + std::strerror(errno));
+    }
+    return kExitSuccess;
+  }
+  AtomicFile file(output);
+  file.write(text);
+  file.commit();
+  return kExitSuccess;
+}
+
+int runImport(const ImportOptions& options) {
+  if (options.title.find_first_of("\r\n") != std::string::npos) {
+    return fail(kExitUsage, "--title: the title is one line");
+  }
+  std::size_t standardInputs = 0;
+  for (const std::string& file : options.files) {
+    standardInputs += file == "-" ? 1 : 0;
+    std::error_code ignored;
+    if (!options.output.empty() && file != "-" &&
+        std::filesystem::equivalent(options.output, file, ignored)) {
+      return fail(kExitUsage, "-o " + options.output + " is the input " + file);
+    }
+  }
+  if (standardInputs > 1) return fail(kExitUsage, "standard input (-) is named more than once");
+
+  try {
+    std::vector<ImportedEntry> entries;
+    bool unreadable = false;
+    bool broken = false;
+    for (const std::string& file : options.files) {
+      std::string problem;
+      const std::optional<std::string> text = readInput(file, problem);
+      if (!text) {
+        fail(kExitFiles, shownName(file) + ": " + problem);
+        unreadable = true;
+        continue;
+      }
+      TableRead read = readPublishedTable(*text);
+      for (const ImportProblem& found : read.problems) {
+        std::fprintf(stderr, "%s:%lld: %s%s\n", shownName(file).c_str(),
+                     static_cast<long long>(found.line), found.warning ? "warning: " : "",
+                     found.message.c_str());
+      }
+      if (read.entry) {
+        entries.push_back(std::move(*read.entry));
+      } else {
+        broken = true;
+      }
+    }
+    if (unreadable) return kExitFiles;
+    if (broken) return fail(kExitEntryFault, "nothing written: a file breaks the rules above");
+    const std::string title =
+        options.titleGiven ? options.title : importedTitle(entries, options.key);
+    const int status = writeLibrary(options.output, importedLibrary(entries, options.key, title));
+    if (status == kExitSuccess && !options.output.empty()) {
+      std::printf("stotab import: %zu %s written to %s\n", entries.size(),
+                  entries.size() == 1 ? "entry" : "entries", options.output.c_str());
+    }
+    return status;
+  } catch (const OutputError& error) {
+    return fail(kExitFiles, error.what());
+  } catch (const std::bad_alloc&) {
+    return fail(kExitFiles, "not enough memory");
+  }
+}
+
+}  // namespace
+
+void addImportCommand(CLI::App& app, ChosenCommand& chosen) {
+  auto options = std::make_shared<ImportOptions>();
+  CLI::App* command =
+      app.add_subcommand("import", "published tables converted into a library, every rule checked");
+  command->add_option("FILE", options->files, "the published tables (- for standard input)")
+      ->required()
+      ->type_name("FILE");
+  command->add_option("-o,--output", options->output, "the library to write (default: standard output)")
+      ->type_name("LIBRARY");
+  command->add_option("--key", options->key, "the data-set key of the entries (default 2)")
+      ->check(positiveNumber())
+      ->type_name("K");
+  CLI::Option* title =
+      command->add_option("--title", options->title, "the library's title line")->type_name("TEXT");
+  command->footer(kFooter);
+  command->callback([options, title, &chosen] {
+    options->titleGiven = title->count() > 0;
+    chosen.run = [options] { return runImport(*options); };
+  });
+}
+
+}  // namespace stotab
