@@ -238,11 +238,38 @@ void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tol
                       std::fabs(ratio + 2.0), tolerance));
 }
 
+// The energy of the header's term: the evaluation's total where its
+// expression gives that term's energy.
+std::optional<double> headerTermEnergy(const WaveFunction& wf, const Evaluation& result) {
+  const ExpressionState state = expressionState(wf);
+  if (!state.term || !(*state.term == LsTerm{wf.Nspin, wf.Ltot})) return std::nullopt;
+  return result.energy.totalEnergy;
+}
+
+// The entry's term and kinetic energies against the published ones.
+void checkPublished(const LibraryEntry& entry, const Evaluation& result,
+                    const PublishedRecord& published, Findings& findings) {
+  const WaveFunction& wf = *entry.wf;
+  const std::string header = termText(LsTerm{wf.Nspin, wf.Ltot});
+  if (published.values.term != header) {
+    findings.add(Severity::Warning, "published-energy", entry.headerLine,
+                 "the published energies (line " + std::to_string(published.line) +
+                     ") are of the term " + published.values.term + ", the header's is " +
+                     header + ": they are not compared");
+    return;
+  }
+  for (Finding& finding : comparePublished(published, entry.headerLine,
+                                           headerTermEnergy(wf, result),
+                                           result.energy.kineticEnergy)) {
+    findings.list.push_back(std::move(finding));
+  }
+}
+
 // The evaluation as the run does it, and the checks of its results. The
 // energies are not reported for relativistic functions, and the cusp is not
 // theirs to keep.
 void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& options,
-                     WorkPool& pool, Findings& findings) {
+                     WorkPool& pool, const PublishedRecord* published, Findings& findings) {
   auto result = std::make_unique<Evaluation>();
   FirstNegativeFactorial diagnostics;
   try {
@@ -267,6 +294,7 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
   checkNorms(entry, *result, options.normTolerance, findings);
   if (entry.wf->key == kRelativisticKey) return;
   checkVirial(entry, *result, options.virialTolerance, findings);
+  if (published != nullptr) checkPublished(entry, *result, *published, findings);
   checkCusps(entry, pool, findings);
 }
 
@@ -311,7 +339,7 @@ void checkEnergyExpression(const LibraryEntry& entry, Findings& findings) {
 }  // namespace
 
 std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options,
-                                   WorkPool& pool) {
+                                   WorkPool& pool, const PublishedRecord* published) {
   Findings findings;
   if (entry.fault) {
     addFault(entry, *entry.fault, findings);
@@ -328,7 +356,7 @@ std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions
   checkEnergyExpression(entry, findings);
   const bool lowN = checkTerms(entry, findings);
   checkSharedBasis(entry, findings);
-  checkEvaluation(entry, lowN, options, pool, findings);
+  checkEvaluation(entry, lowN, options, pool, published, findings);
   return findings.list;
 }
 

@@ -4,6 +4,7 @@
 
 #include "check/entry_checks.h"
 #include "check/entry_name.h"
+#include "check/published_energy.h"
 #include "check/reach.h"
 #include "library/library_scan.h"
 #include "records/line_source.h"
@@ -29,6 +30,13 @@ LibraryCheck checkLibrary(std::string_view text, const CheckOptions& options, Wo
     return check;
   }
 
+  const PublishedLines published = readPublishedLines(text);
+  check.fileFindings = published.findings;
+  const std::vector<const PublishedRecord*> named =
+      matchPublished(published, entries, check.fileFindings);
+  std::stable_sort(check.fileFindings.begin(), check.fileFindings.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+
   check.entries.resize(entries.size());
   pool.forEach(entries.size(), [&](std::size_t e) {
     const LibraryEntry& entry = entries[e];
@@ -38,7 +46,7 @@ LibraryCheck checkLibrary(std::string_view text, const CheckOptions& options, Wo
       checked.header = entry.header;
       checked.label = ionLabel(*entry.wf);
     }
-    checked.findings = entryFindings(entry, options, pool);
+    checked.findings = entryFindings(entry, options, pool, named[e]);
     if (!entry.fault) {
       for (Finding& finding : reachFindings(path, entries, e)) {
         checked.findings.push_back(std::move(finding));
