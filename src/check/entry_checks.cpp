@@ -8,12 +8,13 @@
 
 #include "check/energy_expression.h"
 #include "core/fatal.h"
+#include "model/data_keys.h"
+#include "model/elements.h"
+#include "model/labels.h"
+#include "model/orbital_pairs.h"
 #include "numerics/evaluation.h"
 #include "properties/properties.h"
-#include "reports/element_tables.h"
-#include "reports/labels.h"
-#include "reports/report_parts.h"
-#include "reports/reports.h"
+#include "terms/term_energy.h"
 
 namespace stotab {
 
@@ -238,14 +239,6 @@ void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tol
                       std::fabs(ratio + 2.0), tolerance));
 }
 
-// The energy of the header's term: the evaluation's total where its
-// expression gives that term's energy.
-std::optional<double> headerTermEnergy(const WaveFunction& wf, const Evaluation& result) {
-  const ExpressionState state = expressionState(wf);
-  if (!state.term || !(*state.term == LsTerm{wf.Nspin, wf.Ltot})) return std::nullopt;
-  return result.energy.totalEnergy;
-}
-
 // The entry's term and kinetic energies against the published ones.
 void checkPublished(const LibraryEntry& entry, const Evaluation& result,
                     const PublishedRecord& published, Findings& findings) {
@@ -258,9 +251,11 @@ void checkPublished(const LibraryEntry& entry, const Evaluation& result,
                      header + ": they are not compared");
     return;
   }
-  for (Finding& finding : comparePublished(published, entry.headerLine,
-                                           headerTermEnergy(wf, result),
-                                           result.energy.kineticEnergy)) {
+  // The term's own energies, of normalised orbitals; the run's kinetic energy
+  // where the term has none (it is the same one-electron sum).
+  const TermEnergies term = computeTermEnergies(wf);
+  for (Finding& finding : comparePublished(published, entry.headerLine, term.total,
+                                           term.kinetic.value_or(result.energy.kineticEnergy))) {
     findings.list.push_back(std::move(finding));
   }
 }
@@ -300,15 +295,9 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
 
 void checkRange(const LibraryEntry& entry, Findings& findings) {
   const WaveFunction& wf = *entry.wf;
-  constexpr std::int32_t kTabulatedElements = 54;
   if (wf.nei < 1) {
     findings.add(Severity::Warning, "range", entry.headerLine,
                  "nei " + std::to_string(wf.nei) + ": an atom or ion has at least one electron");
-  } else if (wf.nei > kTabulatedElements && wf.key < kFirstDatabaseKey) {
-    findings.add(Severity::Warning, "range", entry.headerLine,
-                 "nei " + std::to_string(wf.nei) +
-                     " is outside 1..54: the tabulated page has no valence configuration for "
-                     "its title");
   }
   if (wf.Z < 1 || wf.Z > kElementCount) {
     findings.add(Severity::Warning, "range", entry.headerLine,

@@ -7,8 +7,8 @@
 #include "check/published_energy.h"
 #include "check/reach.h"
 #include "library/library_scan.h"
+#include "model/labels.h"
 #include "records/line_source.h"
-#include "reports/labels.h"
 
 namespace stotab {
 

@@ -7,7 +7,7 @@
 
 #include "library/entry_match.h"
 #include "records/line_source.h"
-#include "reports/labels.h"
+#include "model/labels.h"
 
 namespace stotab {
 

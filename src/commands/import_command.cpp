@@ -5,14 +5,15 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "commands/command.h"
+#include "commands/command_error.h"
+#include "commands/printable_name.h"
+#include "commands/shared_options.h"
 #include "import/library_text.h"
 #include "import/published_table.h"
 #include "site/atomic_file.h"
@@ -51,6 +52,8 @@ constexpr const char* kFooter =
 // A published table is a few kilobytes; a larger file is none.
 constexpr std::size_t kLargestTable = std::size_t{16} << 20;
 
+std::string shownName(const std::string& file) { return file == "-" ? "<stdin>" : file; }
+
 struct ImportOptions {
   std::vector<std::string> files;
   std::string output;
@@ -59,24 +62,16 @@ struct ImportOptions {
   bool titleGiven = false;
 };
 
-int fail(int status, const std::string& message) {
-  std::fprintf(stderr, "stotab import: %s\n", message.c_str());
-  return status;
-}
-
-// The file's bytes, or nullopt with `problem` set.
-std::optional<std::string> readInput(const std::string& file, std::string& problem) {
+// The file's bytes; a CommandError when it cannot be read.
+std::string readInput(const std::string& file) {
   const bool standardInput = file == "-";
+  const auto refuse = [&](const std::string& problem) {
+    throw CommandError(kExitFiles, shownName(file) + ": " + problem);
+  };
   std::error_code error;
-  if (!standardInput && std::filesystem::is_directory(file, error)) {
-    problem = "is a directory";
-    return std::nullopt;
-  }
+  if (!standardInput && std::filesystem::is_directory(file, error)) refuse("is a directory");
   std::FILE* stream = standardInput ? stdin : std::fopen(file.c_str(), "rb");
-  if (stream == nullptr) {
-    problem = std::strerror(errno);
-    return std::nullopt;
-  }
+  if (stream == nullptr) refuse(std::strerror(errno));
   std::string bytes;
   char buffer[65536];
   std::size_t got = 0;
@@ -87,87 +82,73 @@ std::optional<std::string> readInput(const std::string& file, std::string& probl
   const bool failed = std::ferror(stream) != 0;
   const int cause = errno;
   if (!standardInput) std::fclose(stream);
-  if (failed) {
-    problem = std::string("read refused: ") + std::strerror(cause);
-    return std::nullopt;
-  }
-  if (bytes.size() > kLargestTable) {
-    problem = "larger than 16 MiB, which no published table is";
-    return std::nullopt;
-  }
+  if (failed) refuse(std::string("read refused: ") + std::strerror(cause));
+  if (bytes.size() > kLargestTable) refuse("larger than 16 MiB, which no published table is");
   return bytes;
 }
 
-std::string shownName(const std::string& file) { return file == "-" ? "<stdin>" : file; }
-
-int writeLibrary(const std::string& output, const std::string& text) {
-  if (output.empty()) {
+void writeLibrary(const std::string& output, const std::string& text) {
+  if (output.empty() || output == "-") {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
-      return fail(kExitFiles, std::string("standard output: ") + std::strerror(errno));
+      throw CommandError(kExitFiles, std::string("standard output: ") + std::strerror(errno));
     }
-    return kExitSuccess;
+    return;
   }
   AtomicFile file(output);
   file.write(text);
   file.commit();
-  return kExitSuccess;
 }
 
+// Every file checked before anything is written: the usage, then reading
+// every file, then every rule of every file, then the library.
 int runImport(const ImportOptions& options) {
   if (options.title.find_first_of("\r\n") != std::string::npos) {
-    return fail(kExitUsage, "--title: the title is one line");
+    throw CommandError(kExitUsage, "--title: the title is one line");
+  }
+  const bool toFile = !options.output.empty() && options.output != "-";
+  std::error_code ignored;
+  if (toFile && std::filesystem::is_directory(options.output, ignored)) {
+    throw CommandError(kExitUsage, "-o " + options.output + " is a folder: -o names the library to write");
   }
   std::size_t standardInputs = 0;
   for (const std::string& file : options.files) {
     standardInputs += file == "-" ? 1 : 0;
-    std::error_code ignored;
-    if (!options.output.empty() && file != "-" &&
-        std::filesystem::equivalent(options.output, file, ignored)) {
-      return fail(kExitUsage, "-o " + options.output + " is the input " + file);
+    if (toFile && file != "-" && std::filesystem::equivalent(options.output, file, ignored)) {
+      throw CommandError(kExitUsage, "-o " + options.output + " is the input " + file);
     }
   }
-  if (standardInputs > 1) return fail(kExitUsage, "standard input (-) is named more than once");
+  if (standardInputs > 1) {
+    throw CommandError(kExitUsage, "standard input (-) is named more than once");
+  }
 
-  try {
-    std::vector<ImportedEntry> entries;
-    bool unreadable = false;
-    bool broken = false;
-    for (const std::string& file : options.files) {
-      std::string problem;
-      const std::optional<std::string> text = readInput(file, problem);
-      if (!text) {
-        fail(kExitFiles, shownName(file) + ": " + problem);
-        unreadable = true;
-        continue;
-      }
-      TableRead read = readPublishedTable(*text);
-      for (const ImportProblem& found : read.problems) {
-        std::fprintf(stderr, "%s:%lld: %s%s\n", shownName(file).c_str(),
-                     static_cast<long long>(found.line), found.warning ? "warning: " : "",
-                     found.message.c_str());
-      }
-      if (read.entry) {
-        entries.push_back(std::move(*read.entry));
-      } else {
-        broken = true;
-      }
+  std::vector<std::string> texts;
+  for (const std::string& file : options.files) texts.push_back(readInput(file));
+
+  std::vector<ImportedEntry> entries;
+  bool broken = false;
+  for (std::size_t f = 0; f < texts.size(); ++f) {
+    TableRead read = readPublishedTable(texts[f]);
+    for (const ImportProblem& found : read.problems) {
+      const std::string line = shownName(options.files[f]) + ":" + std::to_string(found.line) +
+                               ": " + (found.warning ? "warning: " : "") + found.message;
+      std::fprintf(stderr, "%s\n", printableName(line).c_str());
     }
-    if (unreadable) return kExitFiles;
-    if (broken) return fail(kExitEntryFault, "nothing written: a file breaks the rules above");
-    const std::string title =
-        options.titleGiven ? options.title : importedTitle(entries, options.key);
-    const int status = writeLibrary(options.output, importedLibrary(entries, options.key, title));
-    if (status == kExitSuccess && !options.output.empty()) {
-      std::printf("stotab import: %zu %s written to %s\n", entries.size(),
-                  entries.size() == 1 ? "entry" : "entries", options.output.c_str());
+    if (read.entry) {
+      entries.push_back(std::move(*read.entry));
+    } else {
+      broken = true;
     }
-    return status;
-  } catch (const OutputError& error) {
-    return fail(kExitFiles, error.what());
-  } catch (const std::bad_alloc&) {
-    return fail(kExitFiles, "not enough memory");
   }
+  if (broken) throw CommandError(kExitEntryFault, "nothing written: a file breaks the rules above");
+
+  const std::string title = options.titleGiven ? options.title : importedTitle(entries, options.key);
+  writeLibrary(options.output, importedLibrary(entries, options.key, title));
+  if (toFile) {
+    std::printf("stotab import: %zu %s written to %s\n", entries.size(),
+                entries.size() == 1 ? "entry" : "entries", printableName(options.output).c_str());
+  }
+  return kExitSuccess;
 }
 
 }  // namespace
@@ -179,8 +160,7 @@ void addImportCommand(CLI::App& app, ChosenCommand& chosen) {
   command->add_option("FILE", options->files, "the published tables (- for standard input)")
       ->required()
       ->type_name("FILE");
-  command->add_option("-o,--output", options->output, "the library to write (default: standard output)")
-      ->type_name("LIBRARY");
+  addOutputOption(*command, options->output, OutputKind::kFile)->type_name("LIBRARY");
   command->add_option("--key", options->key, "the data-set key of the entries (default 2)")
       ->check(positiveNumber())
       ->type_name("K");

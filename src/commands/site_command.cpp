@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <new>
 #include <memory>
 #include <string>
 
@@ -12,12 +11,12 @@
 #include "commands/command.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
+#include "commands/printable_name.h"
 #include "commands/progress_line.h"
-#include "commands/settings_option.h"
-#include "core/fatal.h"
+#include "commands/shared_options.h"
 #include "parallel/work_pool.h"
-#include "reports/reports.h"
 #include "site/atomic_file.h"
+#include "site/index_page.h"
 #include "site/site_builder.h"
 
 namespace stotab {
@@ -58,11 +57,10 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 
 int runSite(const SiteOptions& options) {
   SiteRequest request;
-  if (!readSettingsOption(options.config, "site", request.citations)) return kExitUsage;
-  const std::unique_ptr<TextFile> library = openLibrary(options.library, "site");
-  if (!library) return kExitFiles;
+  request.citations = readConfigOption(options.config);
+  const std::unique_ptr<TextFile> library = openLibrary(options.library);
 
-  WorkPool pool(options.jobs);
+  WorkPool pool(jobsOrDefault(options.jobs));
   ProgressLine progress(stderr, ::isatty(::fileno(stderr)) == 1);
   request.outDir = options.outDir;
   request.pool = &pool;
@@ -73,27 +71,18 @@ int runSite(const SiteOptions& options) {
   SiteSummary summary;
   try {
     summary = buildSite(*library, request);
-  } catch (const OutputError& error) {
-    progress.clear();
-    std::fprintf(stderr, "stotab site: %s\n", error.what());
-    return kExitFiles;
-  } catch (const FatalError& error) {
-    // The library itself fails: a refused read, a line without end.
-    std::fprintf(stderr, "stotab site: %s: %s\n", options.library.c_str(), error.cause().c_str());
-    return kExitFiles;
-  } catch (const std::bad_alloc&) {
-    progress.clear();
-    std::fprintf(stderr, "stotab site: not enough memory\n");
-    return kExitFiles;
+  } catch (...) {
+    progress.clear();  // the message of the failure takes its place
+    throw;
   }
   progress.clear();
   for (const EntryFault& fault : summary.skipped) {
-    std::fprintf(stderr, "%s\n", faultLine(options.library, fault).c_str());
+    std::fprintf(stderr, "%s\n", printableName(faultLine(options.library, fault)).c_str());
   }
   std::fprintf(stderr, "stotab site: %s and %s written to %s, %s\n",
                plural(summary.written, "entry page", "entry pages").c_str(),
-               plural(kIndexPages.size(), "index page", "index pages").c_str(),
-               options.outDir.c_str(),
+               plural(kSiteIndexPages.size(), "index page", "index pages").c_str(),
+               printableName(options.outDir).c_str(),
                plural(summary.skipped.size(), "entry skipped", "entries skipped").c_str());
   return summary.skipped.empty() ? kExitSuccess : kExitEntryFault;
 }
@@ -102,7 +91,6 @@ int runSite(const SiteOptions& options) {
 
 void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<SiteOptions>();
-  options->jobs = defaultJobCount();
   CLI::App* site =
       app.add_subcommand("site", "the index pages and every entry's page, report, JSON and plot");
   site->add_option("LIBRARY", options->library, "the library file")
@@ -111,12 +99,8 @@ void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
   site->add_option("OUTDIR", options->outDir, "the folder of the site (made if missing)")
       ->required()
       ->type_name("DIR");
-  addSettingsOption(*site, options->config);
-  site->add_option("--jobs", options->jobs,
-                   "threads that evaluate entries (default: STOTAB_JOBS or all processors)")
-      ->type_name("N")
-      ->check(positiveNumber())
-      ->capture_default_str();
+  addConfigOption(*site, options->config);
+  addJobsOption(*site, options->jobs);
   site->footer(kFooter);
   site->callback([options, &chosen] { chosen.run = [options] { return runSite(*options); }; });
 }

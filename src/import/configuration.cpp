@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "model/angular_letters.h"
 #include "records/strict_number.h"
 
 namespace stotab {
@@ -11,7 +12,6 @@ namespace stotab {
 namespace {
 
 constexpr std::string_view kShellLetters = "SPDFGH";
-constexpr std::string_view kTermLetters = "SPDFGHIKLMNOQRTUV";
 
 struct Core {
   std::string_view name;
@@ -160,17 +160,15 @@ std::optional<std::vector<Shell>> readConfiguration(std::string_view text, std::
 std::optional<Term> readTerm(std::string_view text) {
   if (text.size() < 2) return std::nullopt;
   const std::optional<std::int32_t> multiplicity = readStrictInteger(text.substr(0, text.size() - 1));
-  const std::size_t L = kTermLetters.find(text.back());
+  std::int32_t L = 0;
+  while (L <= kMaxLetteredL && termLetterOfL(L) != text.substr(text.size() - 1)) ++L;
   if (!multiplicity || *multiplicity < 1 || text[0] == '+' || text[0] == '-' ||
-      L == std::string_view::npos) {
+      L > kMaxLetteredL) {
     return std::nullopt;
   }
-  return Term{*multiplicity, static_cast<std::int32_t>(L)};
+  return Term{*multiplicity, L};
 }
 
-char termLetterOf(std::int32_t L) {
-  return L >= 0 && static_cast<std::size_t>(L) < kTermLetters.size() ? kTermLetters[L] : '?';
-}
 
 std::string openShellsText(const std::vector<Shell>& shells) {
   std::string text;
@@ -191,7 +189,7 @@ std::string termProblem(const Term& term, const std::vector<Shell>& shells) {
     unpaired += std::min(shell.occupation, shellCapacity(shell.l) - shell.occupation);
     L += largestL(shell.l, shell.occupation);
   }
-  const std::string name = std::to_string(term.multiplicity) + termLetterOf(term.L);
+  const std::string name = termSymbol(term.multiplicity, term.L);
   const std::int64_t twiceS = term.multiplicity - 1;
   if (twiceS % 2 != electrons % 2) {
     return "term " + name + ": multiplicity " + std::to_string(term.multiplicity) + " needs " +

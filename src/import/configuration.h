@@ -31,12 +31,9 @@ struct Term {
   std::int32_t L = 0;
 };
 
-// "5D", "4I", "5L": a multiplicity and one of the letters S P D F G H I K L M N
-// O Q R T U V (L = 0 to 16); nullopt when the text is not such a term.
+// "5D", "4I", "5L": a multiplicity and the letter of an L (S P D F G H I K L
+// ..., no J); nullopt when the text is not such a term.
 std::optional<Term> readTerm(std::string_view text);
-
-// The letter of L (see readTerm); '?' beyond the list.
-char termLetterOf(std::int32_t L);
 
 // What the term asks that the shells cannot give: the parity of the
 // multiplicity against the electron count, the spin and the L that the open

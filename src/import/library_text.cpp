@@ -4,7 +4,7 @@
 
 #include "library/published_line.h"
 #include "model/wave_function.h"
-#include "reports/labels.h"
+#include "model/labels.h"
 
 namespace stotab {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <map>
 
+#include "model/labels.h"
 #include "properties/properties.h"
-#include "reports/labels.h"
 
 namespace stotab {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <set>
 
-#include "reports/element_tables.h"
-#include "reports/labels.h"
+#include "model/angular_letters.h"
+#include "model/labels.h"
 #include "reports/reports.h"
 #include "site/entry_outputs.h"
 
@@ -23,8 +23,10 @@ struct IndexKind {
 constexpr IndexKind kKinds[] = {
     {kFirstTabulatedIndex, "Tabulated wave functions: atoms and ions with up to 18 electrons",
      "up to 18 electrons"},
-    {kSecondTabulatedIndex, "Tabulated wave functions: atoms and ions with 19 or more electrons",
-     "19 or more electrons"},
+    {kSecondTabulatedIndex, "Tabulated wave functions: atoms and ions with 19 to 54 electrons",
+     "19 to 54 electrons"},
+    {kHeavyTabulatedIndex, "Tabulated wave functions: atoms and ions with 55 or more electrons",
+     "55 or more electrons"},
     {kDatabaseIndex, "Wave functions of the Velkaro database", "the Velkaro database"},
 };
 
@@ -94,16 +96,17 @@ std::string configurationCell(const IndexRow& row) {
   for (const IndexRow::Shell& shell : row.shells) {
     if (!text.empty()) text += ' ';
     text += std::to_string(shell.n);
-    text += escapeHtml(tableShellLetter(shell.l));
+    const std::string_view letter = shellLetterOfL(shell.l);
+    text += letter.empty() ? std::string("?") : std::string(letter);
     text += "<sup>" + std::to_string(shell.occupation) + "</sup>";
   }
   return text;
 }
 
 std::string termCell(const IndexRow& row) {
-  const std::string_view letter = termLetter(row.Ltot);
+  const std::string_view letter = termLetterOfL(row.Ltot);
   return "<sup>" + std::to_string(row.Nspin) + "</sup>" +
-         (letter == " " ? "L=" + std::to_string(row.Ltot) : std::string(letter));
+         (letter.empty() ? "L=" + std::to_string(row.Ltot) : std::string(letter));
 }
 
 // A value the page shows, or a dash where there is none.
@@ -224,6 +227,14 @@ constexpr std::string_view kTableHead =
     "<th scope=\"col\">Virial ratio</th><th scope=\"col\">Files</th></tr></thead>\n";
 
 }  // namespace
+
+std::string_view siteIndexPageOf(const WaveFunction& wf) {
+  constexpr std::int32_t kLastSecondIndexElectrons = 54;
+  if (wf.key < kFirstDatabaseKey && wf.nei > kLastSecondIndexElectrons) {
+    return kHeavyTabulatedIndex;
+  }
+  return indexPageOf(wf);
+}
 
 IndexRow indexRowOf(const WaveFunction& wf, const Evaluation& results, std::string name,
                     std::size_t fileOrder) {

@@ -1,11 +1,12 @@
 #pragma once
-// The index pages of a site: hf02-18.htm, hf19-54.htm and hf_excit.htm, the
-// pages that every entry's page links back to. Each is an HTML5 page in UTF-8
+// The index pages of a site: hf02-18.htm, hf19-54.htm, hf55-118.htm and
+// hf_excit.htm. Each is an HTML5 page in UTF-8
 // that a phone shows without zooming: the library's title line, the citation
 // of every data-set family on it, and a table of its entries, sorted by
 // electron count, then Z, then key, then file order. Everything that comes
 // from the library or the settings is escaped.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "reports/citations.h"
+#include "reports/reports.h"
 
 namespace stotab {
 
@@ -43,8 +45,20 @@ struct IndexRow {
 IndexRow indexRowOf(const WaveFunction& wf, const Evaluation& results, std::string name,
                     std::size_t fileOrder);
 
-// The whole page `indexPage` (one of kIndexPages) with the rows that belong on
-// it (indexPageOf of each row's entry); `folder` holds the entries' files.
+// The site's index pages: the three that the entries' pages link back to, and
+// one for the tabulated functions of more than 54 electrons, which the pages
+// link back to the page of 19 and more (their bytes are fixed) and which the
+// other index pages link to.
+inline constexpr std::string_view kHeavyTabulatedIndex = "hf55-118.htm";
+inline constexpr std::array<std::string_view, 4> kSiteIndexPages = {
+    kFirstTabulatedIndex, kSecondTabulatedIndex, kHeavyTabulatedIndex, kDatabaseIndex};
+
+// The index page that lists `wf`.
+std::string_view siteIndexPageOf(const WaveFunction& wf);
+
+// The whole page `indexPage` (one of kSiteIndexPages) with the rows that
+// belong on it (siteIndexPageOf of each row's entry); `folder` holds the
+// entries' files.
 std::string indexPageHtml(std::string_view indexPage, std::string_view libraryTitle,
                           std::vector<IndexRow> rows, std::string_view folder,
                           const CitationSettings& citations);

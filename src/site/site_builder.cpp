@@ -81,7 +81,7 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, std::st
                         output.render(evaluated));
   }
   site.row = indexRowOf(*entry.wf, *results, site.name, order);
-  site.indexPage = indexPageOf(*entry.wf);
+  site.indexPage = siteIndexPageOf(*entry.wf);
   return std::nullopt;
 }
 
@@ -112,7 +112,7 @@ SiteSummary buildSite(LineSource& library, const SiteRequest& request) {
     for (std::size_t i = 0; i < entries.size(); ++i) task(i);
   }
 
-  for (std::string_view page : kIndexPages) {
+  for (std::string_view page : kSiteIndexPages) {
     std::vector<IndexRow> rows;
     for (const SiteEntry& site : entries) {
       if (site.row && site.indexPage == page) rows.push_back(*site.row);

@@ -7,6 +7,7 @@
 
 #include "check_lines.h"
 #include "model/wave_function.h"
+#include "support/test_support.h"
 
 namespace stotab::test {
 namespace {
@@ -214,6 +215,53 @@ TEST(CheckFindings, HeaderValuesAndTheEnergyExpression) {
        kAnyVirial},
       {"relativistic functions: no energies, no cusp",
        kHead + "1 4 0 1.0 3\n# 1 10 -0.5\n 10 1 1.05\n\n", ""},
+  };
+  expectFindings(std::begin(cases), std::end(cases));
+}
+
+// Lines `first` to `last` (from 1) of `text`.
+std::string linesOf(const std::string& text, int first, int last) {
+  std::size_t start = 0;
+  for (int l = 1; l < first; ++l) start = text.find('\n', start) + 1;
+  std::size_t end = start;
+  for (int l = first; l <= last; ++l) end = text.find('\n', end) + 1;
+  return text.substr(start, end - start);
+}
+
+// The published caesium (55 electrons, 6s1 2S; lines 404 to 549 of the
+// sample of published functions) is sound: no range or other finding.
+TEST(CheckFindings, AnAtomPastXenonIsInRange) {
+  const std::string sample = readFile(sourcePath("tests/numerics/data/tables-sample.src"));
+  const std::string caesium = linesOf(sample, 404, 549);
+  ASSERT_EQ(caesium.substr(0, 18), " 55  2  0  55.0  2");
+  EXPECT_EQ(checkLines(kHead + caesium), "");
+}
+
+// Each finding just inside and just outside its bound.
+TEST(CheckFindings, BoundsOfTheRulesHoldExactly) {
+  // A 2p and a 3p of one normalised term each, both of exponent 1: their
+  // overlap is N2 N3 5!/2^6 with N_n = 2^(n+1/2)/sqrt((2n)!), 0.91287 (by
+  // hand). A tolerance of 0.6 finds it; twice that would not.
+  const std::string twoP = "12 1 0 12.0 1\n# 6 21 -1\n 21 1 1\n# 6 31 -0.5\n 31 1 1\n\n";
+  const Case cases[] = {
+      {"an overlap above its tolerance", kHead + twoP,
+       "t.src:6: warning: Mg (nei 12, zz 12.0, key 1): overlap of 3p with 2p (line 4) is "
+       "9.1e-01 (tolerance 0.6)\n",
+       CheckOptions{0.6, 100.0}},
+      {"the same overlap within its tolerance", kHead + twoP, "", CheckOptions{0.92, 100.0}},
+      {"two terms of one exponent but different n are not repeated",
+       kHead + "1 2 1 1.0 1\n# 1 21 -0.125\n 21 0.5 0.5\n 31 0.5 0.5\n\n", "", kAnyNumbers},
+      {"two exponents of a shared basis differ: not one slip",
+       kHead + "12 1 0 12.0 1\n# 6 21 -1\n 21 0.5 1\n 21 0.5 2\n 21 0.5 3\n# 6 31 -0.5\n"
+               " 21 0.5 1\n 21 0.5 2.5\n 21 0.5 3.5\n\n",
+       "", kAnyNumbers},
+      // Hydrogen-like ions, exact: the last element with a symbol is in range,
+      // the next is not.
+      {"Z 118 has a symbol", kHead + "1 2 0 118.0 100\n# 1 10 -6962\n 10 1 118\n\n", ""},
+      {"Z 119 has none", kHead + "1 2 0 119.0 100\n# 1 10 -7080.5\n 10 1 119\n\n",
+       "t.src:3: warning: Z119+118 (nei 1, zz 119.0, key 100): Z 119 is outside 1..118: the "
+       "pages have no element symbol for it\n"},
+      {"one electron is an atom", kHead + kHydrogen, ""},
   };
   expectFindings(std::begin(cases), std::end(cases));
 }

@@ -56,8 +56,9 @@ TEST(PublishedEnergy, TheConvertedTablesAgreeWithThem) {
   EXPECT_EQ(publishedFindings(checkLines(sampleWithPublishedLines(), {}, 2)), "");
 }
 
-// Beryllium's 1s coefficient 0.8685562 written 0.8695562: its term and kinetic
-// energies are off by about 1e-3 (the norm of 1s by 2e-3).
+// Beryllium's 1s coefficient 0.8685562 written 0.8695562: the norm of 1s is
+// off by 2e-3, and the kinetic energy of the normalised orbitals by about 1e-4
+// (the total energy, stationary, moves far less).
 TEST(PublishedEnergy, AMistypedCoefficientIsFoundInItsEntry) {
   std::string text = sampleWithPublishedLines();
   const std::size_t at = text.find("0.8685562");
@@ -65,15 +66,19 @@ TEST(PublishedEnergy, AMistypedCoefficientIsFoundInItsEntry) {
   text.replace(at, 9, "0.8695562");
   const std::string found = publishedFindings(checkLines(text, {}, 2));
   // The beryllium entry's header is on line 61 (line 49 of the sample, after 12 published lines).
-  EXPECT_NE(found.find("t.src:61: warning: Be (nei 4, zz 4.0, key 2): term energy -14.5919"),
+  EXPECT_NE(found.find("t.src:61: warning: Be (nei 4, zz 4.0, key 2): kinetic energy 14.5714"),
             std::string::npos)
       << found;
-  EXPECT_NE(found.find("differs from the published E = -14.573023167 (line 4)"), std::string::npos)
-      << found;
-  EXPECT_NE(found.find("t.src:61: warning: Be (nei 4, zz 4.0, key 2): kinetic energy 14.5985"),
+  EXPECT_NE(found.find("differs from the published T = 14.573023130 (line 4) by 1.1e-04 relative"),
             std::string::npos)
       << found;
-  EXPECT_EQ(std::count(found.begin(), found.end(), '\n'), 2) << found;
+  // Every published-energy finding is the beryllium entry's.
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < found.size(); i = found.find('\n', i) + 1) {
+    ++lines;
+    EXPECT_EQ(found.compare(i, 10, "t.src:61: "), 0) << found;
+  }
+  EXPECT_GE(lines, 1u);
 }
 
 TEST(PublishedEnergy, LinesThatNameNoEntryOrCannotBeRead) {

@@ -2,6 +2,7 @@
 // without arguments, the index pages and their links, the same tree for every
 // thread count, skipped entries, a refused config, and running again.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -22,7 +23,8 @@ namespace fs = std::filesystem;
 
 const fs::path kDemoLibrary = demoLibrary();
 const fs::path kGoldenLibrary = goldenLibrary();
-const std::set<std::string> kIndexPages = {"hf02-18.htm", "hf19-54.htm", "hf_excit.htm"};
+const std::set<std::string> kIndexPages = {"hf02-18.htm", "hf19-54.htm", "hf55-118.htm",
+                                           "hf_excit.htm"};
 
 std::string siteOf(const fs::path& library) { return "site '" + library.string() + "' site"; }
 
@@ -60,7 +62,7 @@ TEST(SiteCommand, EveryDemoEntryEqualsTheRunWithoutArguments) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            "stotab site: 8 entry pages and 3 index pages written to site, 0 entries skipped\n");
+            "stotab site: 8 entry pages and 4 index pages written to site, 0 entries skipped\n");
   const auto tree = readTree(dir / "site");
   EXPECT_EQ(namesOf(tree), siteFiles({"He-k2", "Li-k2", "Be-k2", "C-k2", "Ne-k2", "Ar-k2",
                                       "Cr-k2", "Nb-k2"}));
@@ -87,25 +89,34 @@ TEST(SiteCommand, TreeIsTheSameForEveryJobCount) {
 }
 
 // Entries go to the index page their own pages link back to: nei up to 18,
-// 19 and above, keys of 100 and above.
+// 19 to 54, keys of 100 and above; tabulated entries of more than 54
+// electrons (Nd-2 has 62) have a page of their own, and their pages link back
+// to the page of 19 and more, which links to it.
 TEST(SiteCommand, EntriesAreListedWhereTheirPagesLinkBack) {
   TempDir dir;
   ASSERT_EQ(runTool(dir.path(), siteOf(kGoldenLibrary)).status, 0);
-  const std::map<std::string, std::vector<std::string>> expected = {
-      {"hf02-18.htm", {"tables/He-k1.htm", "tables/Ca+2-k2.htm"}},
-      {"hf19-54.htm", {"tables/Ar--k3.htm", "tables/Ga+-k50.htm", "tables/Nd-2-k99.htm"}},
-      {"hf_excit.htm", {"tables/Rb+-k100.htm"}},
+  const struct {
+    std::string index;
+    std::vector<std::string> pages;
+    std::string back;
+  } expected[] = {
+      {"hf02-18.htm", {"tables/He-k1.htm", "tables/Ca+2-k2.htm"}, "hf02-18.htm"},
+      {"hf19-54.htm", {"tables/Ar--k3.htm", "tables/Ga+-k50.htm"}, "hf19-54.htm"},
+      {"hf55-118.htm", {"tables/Nd-2-k99.htm"}, "hf19-54.htm"},
+      {"hf_excit.htm", {"tables/Rb+-k100.htm"}, "hf_excit.htm"},
   };
-  for (const auto& [index, pages] : expected) {
+  for (const auto& [index, pages, back] : expected) {
     SCOPED_TRACE(index);
-    std::vector<std::string> listed;
+    std::vector<std::string> listed, others;
     for (const std::string& link : linksOf(readFile(dir / "site" / index))) {
       if (link.starts_with("tables/") && link.ends_with(".htm")) listed.push_back(link);
+      if (kIndexPages.contains(link)) others.push_back(link);
     }
     EXPECT_EQ(listed, pages);
+    EXPECT_EQ(others.size(), kIndexPages.size() - 1);
+    EXPECT_EQ(std::find(others.begin(), others.end(), index), others.end());
     for (const std::string& page : pages) {
-      const std::string back = "../" + index;
-      EXPECT_NE(readFile(dir / "site" / page).find("href=\"" + back), std::string::npos) << page;
+      EXPECT_NE(readFile(dir / "site" / page).find("href=\"../" + back), std::string::npos) << page;
     }
   }
 }
@@ -155,9 +166,10 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   writeFile(dir / "broken.src", kBrokenLibrary);
   const auto result = runTool(dir.path(), "site broken.src site");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            std::string(kUnreadableFault) + kZeroPowerFault +
-                "stotab site: 3 entry pages and 3 index pages written to site, 2 entries skipped\n");
+  EXPECT_EQ(
+      result.err,
+      std::string(kUnreadableFault) + kZeroPowerFault +
+          "stotab site: 3 entry pages and 4 index pages written to site, 2 entries skipped\n");
   // The repeated He of key 1 keeps its name although an entry before it fails.
   EXPECT_EQ(namesOf(readTree(dir / "site")), siteFiles({"He-k1", "He-k1-2", "Li-k2"}));
   std::vector<std::string> listed;
@@ -240,6 +252,36 @@ TEST(SiteCommand, HelpShowsExamplesAndExitStatuses) {
   const auto usage = runTool(dir.path(), "site only-one-argument");
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.err.rfind("stotab site: OUTDIR is required", 0), 0u) << usage.err;
+}
+
+// The settings given reach the pages, and the index page carries the whole
+// title line, longer than the 80 columns the reader of values keeps.
+TEST(SiteCommand, ConfigAndTheWholeTitleLineReachTheIndexPage) {
+  TempDir dir;
+  const std::string demo = readFile(kDemoLibrary);
+  const std::string title = "Tables " + std::string(100, 'x') + " the end of the title";
+  writeFile(dir / "atoms.src", title + demo.substr(demo.find('\n')));
+  writeFile(dir / "site.toml", "[rhf_1993]\nfirst_author = \"O'Hara, B.\"\n");
+  ASSERT_EQ(runTool(dir.path(), "site atoms.src site --config site.toml").status, 0);
+  const std::string index = readFile(dir / "site/hf02-18.htm");
+  EXPECT_NE(index.find("<p class=\"library\">" + title + "</p>"), std::string::npos);
+  EXPECT_NE(index.find("O&#39;Hara, B."), std::string::npos);
+  EXPECT_NE(readFile(dir / "site/tables/Ne-k2.htm").find("O'Hara, B."), std::string::npos);
+}
+
+// A file replaced by rename leaves another name of the old file (a hard
+// link) as it was; a file written in place would change both.
+TEST(SiteCommand, FilesAreReplacedNotWrittenInPlace) {
+  TempDir dir;
+  ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
+  writeFile(dir / "site/hf02-18.htm", "an old index");
+  writeFile(dir / "site/tables/Ar-k2.out", "an old report");
+  fs::create_hard_link(dir / "site/hf02-18.htm", dir / "index-link");
+  fs::create_hard_link(dir / "site/tables/Ar-k2.out", dir / "report-link");
+  ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
+  EXPECT_EQ(readFile(dir / "index-link"), "an old index");
+  EXPECT_EQ(readFile(dir / "report-link"), "an old report");
+  EXPECT_NE(readFile(dir / "site/hf02-18.htm"), "an old index");
 }
 
 }  // namespace

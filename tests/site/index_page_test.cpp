@@ -54,7 +54,8 @@ std::vector<std::string> tableRows(const std::string& page) {
 }
 
 // Fe+ shows its own 3d6 4s1, not the 3d5 4s2 of the neutral atom with as many
-// electrons; the relativistic key has no energies; a term past H spells L.
+// electrons; the relativistic key has no energies; a term past H has its
+// spectroscopic letter (K for L = 7, J being left out).
 TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
   const WaveFunction iron = atom(25, 26, 1, 6, 2,
                                  {{10, 2}, {20, 2}, {21, 6}, {30, 2}, {31, 6}, {32, 6}, {40, 1}});
@@ -73,7 +74,7 @@ TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
                 "<a href=\"tables/Ar--k3.out\">report</a> <a href=\"tables/Ar--k3.json\">JSON</a> "
                 "<a href=\"tables/Ar--k3-density.svg\">density</a></td></tr>",
                 "<tr><td class=\"number\">20</td><td>Ca</td><td class=\"number\">0</td>"
-                "<td class=\"number\">20</td><td></td><td><sup>3</sup>L=7</td>"
+                "<td class=\"number\">20</td><td></td><td><sup>3</sup>K</td>"
                 "<td class=\"number\">1</td><td class=\"number\">&ndash;</td>"
                 "<td class=\"number\">-2.00000000</td>"
                 "<td><a href=\"tables/Ca-k1.htm\">page</a> "
@@ -107,6 +108,13 @@ TEST(IndexPage, RowsByElectronCountThenZThenKeyThenFileOrder) {
   }
   EXPECT_EQ(order, (std::vector<std::string>{"Ne-k2", "Cl--k2", "Ar-k1", "Ar-k1-2", "Ar-k2",
                                              "Ca+2-k2"}));
+
+  // Fewer electrons first even with a larger Z: Mg+2 (10 electrons) before Na (11).
+  const std::string crossed = indexPageHtml(
+      "hf02-18.htm", "t",
+      {row(atom(11, 11, 2, 2, 0, {}), 0, 0, "Na-k2", 0), row(atom(10, 12, 2, 1, 0, {}), 0, 0, "Mg+2-k2", 1)},
+      "tables", {});
+  EXPECT_LT(crossed.find("tables/Mg+2-k2.htm"), crossed.find("tables/Na-k2.htm"));
   EXPECT_NE(page.find("<caption>6 entries, by electron count, then Z</caption>"),
             std::string::npos);
 }
@@ -173,10 +181,32 @@ TEST(IndexPage, Escaping) {
       {"a\xE2\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      // U+10FFFD, the last code point of plane 16 that is a character, is kept;
+      // F4 90 80 80 would be U+110000, past the last code point: four bytes
+      // that are not UTF-8.
+      {"\xF4\x8F\xBF\xBD", "\xF4\x8F\xBF\xBD"},
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       // Controls other than tab and line feed, DEL, a C1 control, a noncharacter.
       {"a\tb\x01\x7F\xC2\x85\xEF\xBF\xBE", "a\tb\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(escapeHtml(c.text), c.escaped) << c.text;
+}
+
+// The boundaries: 18 | 19, 54 | 55 electrons; database keys on their own
+// page whatever their electron count.
+TEST(IndexPage, EachEntryHasOnePage) {
+  const struct {
+    std::int32_t nei, key;
+    std::string_view page;
+  } cases[] = {
+      {1, 1, "hf02-18.htm"},    {18, 2, "hf02-18.htm"},    {19, 1, "hf19-54.htm"},
+      {54, 3, "hf19-54.htm"},   {55, 2, "hf55-118.htm"},   {103, 99, "hf55-118.htm"},
+      {150, 1, "hf55-118.htm"}, {60, 100, "hf_excit.htm"}, {2, 101, "hf_excit.htm"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(siteIndexPageOf(atom(c.nei, c.nei, c.key, 1, 0, {})), c.page)
+        << "nei " << c.nei << ", key " << c.key;
+  }
 }
 
 }  // namespace
