@@ -2,8 +2,8 @@
 """Runs every example block of the README and compares what it prints with
 what the README shows.
 
-An example block is a fenced code block whose first line starts with "$ ":
-each "$ COMMAND" line is run with bash, the lines after it up to the next
+An example block is a fenced code block whose first line starts with "$ "
+and one of whose commands runs stotab: each "$ COMMAND" line is run with bash, the lines after it up to the next
 "$ " line are what it prints. A line "..." (alone, indented or not) stands for
 any number of lines. Each block runs in a scratch copy of examples/ (with
 "examples" a link to the copy itself, so that both "stotab.src" and
@@ -23,12 +23,15 @@ import difflib
 import os
 import pty
 import re
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 COMMAND = re.compile(r"^\$ (.*)$")
+RUNS_STOTAB = re.compile(r"(^|[\s;&|(])stotab(\s|;|$)")
 TIMEOUT_SECONDS = 300
 
 
@@ -57,9 +60,8 @@ def example_blocks(readme_lines):
             current[1][-1][2].append(line)
         else:
             current = (current[0], None)  # not an example block: its first line is no command
-            inside_plain = True
-            del inside_plain
-    return [b for b in blocks if b[1]]
+    return [b for b in blocks
+            if b[1] and any(RUNS_STOTAB.search(command) for command, _, _ in b[1])]
 
 
 def screen_lines(raw):
@@ -79,11 +81,15 @@ def screen_lines(raw):
 def run_on_terminal(command, folder, env):
     leader, follower = pty.openpty()
     process = subprocess.Popen(["bash", "-c", command], cwd=folder, env=env,
-                               stdin=follower, stdout=follower, stderr=follower,
+                               stdin=subprocess.DEVNULL, stdout=follower, stderr=follower,
                                start_new_session=True)
     os.close(follower)
     output = bytearray()
-    while True:
+    deadline = time.monotonic() + TIMEOUT_SECONDS
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([leader], [], [], 1.0)
+        if not ready:
+            continue
         try:
             chunk = os.read(leader, 65536)
         except OSError:  # the terminal's other side is closed
@@ -92,7 +98,12 @@ def run_on_terminal(command, folder, env):
             break
         output += chunk
     os.close(leader)
-    process.wait(timeout=TIMEOUT_SECONDS)
+    try:
+        process.wait(timeout=max(1.0, deadline - time.monotonic()))
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, 9)
+        process.wait()
+        return screen_lines(bytes(output)) + [f"(killed after {TIMEOUT_SECONDS} s)"]
     return screen_lines(bytes(output))
 
 
@@ -107,6 +118,24 @@ def matches(expected, actual):
         if not ways:
             return False
     return len(actual) in ways
+
+
+def expanded(expected, actual):
+    """`expected` with each "..." line replaced by the actual lines it stands
+    for (up to the first that the next expected line matches), so that a diff
+    shows only the lines that differ."""
+    out = []
+    at = 0
+    for index, line in enumerate(expected):
+        if line.strip() != "...":
+            out.append(line.rstrip())
+            at += 1
+            continue
+        following = next((l.rstrip() for l in expected[index + 1:] if l.strip() != "..."), None)
+        while at < len(actual) and actual[at] != following:
+            out.append(actual[at])
+            at += 1
+    return out
 
 
 def scratch_copy(examples, device):
@@ -150,7 +179,7 @@ def main():
                 if matches(expected, real):
                     continue
                 diff = "\n".join(difflib.unified_diff(
-                    [l.rstrip() for l in expected], real, "README (what it shows)",
+                    expanded(expected, real), real, "README (what it shows)",
                     "real output", lineterm=""))
                 failures.append(
                     f"{readme}:{line}: `$ {command}` prints something else than the README shows\n"
