@@ -132,6 +132,25 @@ TEST(TableRules, MisspeltNamesAreReadWithAWarning) {
   EXPECT_EQ(read.problems[0].message, "element name NIOBUIM read as NIOBIUM");
 }
 
+// An empty shell of the configuration is an orbital of occupation 0 where its
+// block has it, and nothing where the block has not.
+TEST(TableRules, EmptyShells) {
+  const std::string lithium = publishedTable("li.slater");
+  const TableRead ion = readPublishedTable(
+      withLineChanged(withLineChanged(lithium, 1, "LITHIUM ", "LITHIUM+"), 1, "2S(1), 2S", "2S(0), 1S"));
+  ASSERT_TRUE(ion.entry) << ion.problems.front().message;
+  EXPECT_EQ(ion.entry->nei, 2);
+  ASSERT_EQ(ion.entry->orbitals.size(), 2u);
+  EXPECT_EQ(ion.entry->orbitals[1].nl, 20);
+  EXPECT_EQ(ion.entry->orbitals[1].occupation, 0);
+  EXPECT_EQ(ion.entry->orbitals[1].energy, "-0.1963228");
+
+  const TableRead helium =
+      readPublishedTable(withLineChanged(publishedTable("he.slater"), 1, "1S(2),", "1S(2)2P(0),"));
+  ASSERT_TRUE(helium.entry) << helium.problems.front().message;
+  EXPECT_EQ(helium.entry->orbitals.size(), 1u);
+}
+
 // Z from the periodic table; slips of one or two letters.
 TEST(TableRules, ElementNames) {
   const struct {
