@@ -11,6 +11,7 @@
 #include "import/element_names.h"
 #include "model/wave_function.h"
 #include "records/strict_number.h"
+#include "records/words.h"
 
 namespace stotab {
 
@@ -24,19 +25,6 @@ struct Line {
   std::vector<std::string_view> words;
 };
 
-std::vector<std::string_view> wordsOf(std::string_view text) {
-  std::vector<std::string_view> list;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    std::size_t end = at;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-    if (end > at) list.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return list;
-}
-
 // The lines that hold anything but blanks, with their numbers; LF or CR LF ends.
 std::vector<Line> filledLines(std::string_view text) {
   std::vector<Line> lines;
@@ -48,7 +36,7 @@ std::vector<Line> filledLines(std::string_view text) {
     std::string_view line = text.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     ++number;
-    Line filled{number, line, wordsOf(line)};
+    Line filled{number, line, blankSeparatedWords(line)};
     if (!filled.words.empty()) lines.push_back(std::move(filled));
     at = end + 1;
   }
@@ -66,7 +54,7 @@ std::vector<std::string> splitAtEquals(std::string_view text) {
     }
   }
   std::vector<std::string> list;
-  for (std::string_view word : wordsOf(spaced)) list.emplace_back(word);
+  for (std::string_view word : blankSeparatedWords(spaced)) list.emplace_back(word);
   return list;
 }
 
@@ -194,7 +182,7 @@ class Reader {
     std::optional<std::vector<Shell>> shells = readConfiguration(text.substr(0, comma), problem);
     if (!shells) stop(line.number, problem);
     table.shells = std::move(*shells);
-    const std::vector<std::string_view> term = wordsOf(text.substr(comma + 1));
+    const std::vector<std::string_view> term = blankSeparatedWords(text.substr(comma + 1));
     const std::optional<Term> read = term.size() == 1 ? readTerm(term[0]) : std::nullopt;
     if (!read) {
       stop(line.number, "cannot read the term after the comma: '" +
@@ -208,7 +196,7 @@ class Reader {
   bool headerLine(const Line& line, Table& table) {
     const std::vector<std::string> words = splitAtEquals(line.text);
     for (const HeaderLine& header : kHeaderLines) {
-      const std::vector<std::string_view> label = wordsOf(header.words);
+      const std::vector<std::string_view> label = blankSeparatedWords(header.words);
       if (words.size() < label.size() ||
           !std::equal(label.begin(), label.end(), words.begin())) {
         continue;
@@ -567,7 +555,9 @@ void checkTable(const Table& table, Reader& reader, std::vector<ImportProblem>& 
     std::snprintf(text, sizeof text, "%.9f", sum);
     reader.problem(E.line, "E = " + E.real.text + " is not T + V = " + text);
   }
-  if (const auto ratio = table.energies.find("V/T"); ratio != table.energies.end()) {
+  if (T.real.value <= 0.0) {
+    reader.problem(T.line, "the kinetic energy T = " + T.real.text + " is not positive");
+  } else if (const auto ratio = table.energies.find("V/T"); ratio != table.energies.end()) {
     const double quotient = V.real.value / T.real.value;
     const double tolerance =
         halfUnit(ratio->second.real.text) +

@@ -4,25 +4,13 @@
 #include <vector>
 
 #include "records/strict_number.h"
+#include "records/words.h"
 
 namespace stotab {
 
 namespace {
 
 constexpr std::string_view kMark = " published";
-
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> list;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    std::size_t end = at;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-    if (end > at) list.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return list;
-}
 
 // A multiplicity of one or more digits, then a capital letter.
 bool isTermText(std::string_view term) {
@@ -60,7 +48,7 @@ std::optional<PublishedEnergies> readPublishedLine(std::string_view line, std::s
   static constexpr std::array<std::string_view, 7> kNames = {"nei", "zz", "key", "term",
                                                               "E",   "T",  "V"};
   std::array<std::optional<std::string_view>, kNames.size()> values;
-  const std::vector<std::string_view> list = words(line.substr(1 + kMark.size()));
+  const std::vector<std::string_view> list = blankSeparatedWords(line.substr(1 + kMark.size()));
   for (const std::string_view word : list) {
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
