@@ -129,7 +129,7 @@ std::optional<std::vector<Shell>> readConfiguration(std::string_view text, std::
           end < all.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(all[end])))
                            : ' ';
       const std::size_t l = kShellLetters.find(letter);
-      if (!n || l == std::string_view::npos) {
+      if (!n || *n > kLargestN || l == std::string_view::npos) {
         problem = "configuration: cannot read a shell at '" + std::string(all.substr(at)) + "'";
         return std::nullopt;
       }

@@ -19,6 +19,10 @@ struct Shell {
   std::int32_t occupation = 0;
 };
 
+// The largest principal quantum number read: beyond any table's, and far
+// within what an nl code (10 n + l) can hold.
+inline constexpr std::int32_t kLargestN = 1000;
+
 // Electrons a shell of orbital momentum l holds when full: 4 l + 2.
 constexpr std::int32_t shellCapacity(std::int32_t l) { return 4 * l + 2; }
 

@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::string_view kShellLetters = "SPDFGH";
 
+// A term line of the library holds its three values within 81 columns.
+constexpr std::size_t kLongestNumber = 24;
+
 struct Line {
   std::int64_t number = 0;
   std::string_view text;
@@ -67,7 +70,8 @@ std::optional<Label> readLabel(std::string_view text) {
   if (text.size() < 2) return std::nullopt;
   const std::optional<std::int32_t> n = readStrictInteger(text.substr(0, text.size() - 1));
   const std::size_t l = kShellLetters.find(text.back());
-  if (!n || *n < 1 || text[0] == '+' || text[0] == '-' || l == std::string_view::npos) {
+  if (!n || *n < 1 || *n > kLargestN || text[0] == '+' || text[0] == '-' ||
+      l == std::string_view::npos) {
     return std::nullopt;
   }
   return Label{*n, static_cast<std::int32_t>(l)};
@@ -152,6 +156,11 @@ class Reader {
   StrictReal real(const Line& line, std::string_view text, std::string_view what) {
     std::optional<StrictReal> value = readStrictReal(text);
     if (!value) stop(line.number, std::string(what) + " is not a number: " + std::string(text));
+    if (value->text.size() > kLongestNumber) {
+      stop(line.number, std::string(what) + " " + std::string(text) + " is longer than the " +
+                            std::to_string(kLongestNumber) +
+                            " characters a number may take in a library line");
+    }
     return std::move(*value);
   }
 

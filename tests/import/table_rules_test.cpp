@@ -92,6 +92,10 @@ TEST(TableRules, EachBrokenRuleNamesItsLine) {
        "the exponent is not a number: 3.384.356"},
       {"coefficient", "he.slater", change(9, "0.0798826", "0.07988z6"), 9,
        "a coefficient is not a number: 0.07988z6"},
+      // A number must fit a library line; an n must fit an nl code.
+      {"number too long", "he.slater", change(9, "0.0798826", "0.07988260000000000000000000001"), 9,
+       "is longer than the 24 characters a number may take in a library line"},
+      {"n too large", "c.slater", change(1, "2P(2)", "2000P(2)"), 1, "cannot read a shell at '2000P(2)"},
       // The energies against each other.
       {"E = T + V", "he.slater", change(2, "-2.861679996", "-2.861697996"), 2,
        "E = -2.861697996 is not T + V = -2.861679995"},
