@@ -93,9 +93,7 @@ void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<SiteOptions>();
   CLI::App* site =
       app.add_subcommand("site", "the index pages and every entry's page, report, JSON and plot");
-  site->add_option("LIBRARY", options->library, "the library file")
-      ->required()
-      ->type_name("FILE");
+  addLibraryArgument(*site, options->library);
   site->add_option("OUTDIR", options->outDir, "the folder of the site (made if missing)")
       ->required()
       ->type_name("DIR");

@@ -31,7 +31,7 @@ std::string renderJson(const EvaluatedEntry& entry) {
   const PropsContent content = PropsContent::all();
   const Properties properties = computeProperties(entry.wf, propertyRequestFor(content));
   const PropsEntry props{entry.number, entry.headerLine, entry.header, entry.selection,
-                         &entry.wf,    &entry.results,   {},           &properties};
+                         &entry.wf,    &entry.results,   {},           &properties, {}, {}, nullptr};
   return propsJsonDocument(entry.library, props, content);
 }
 
