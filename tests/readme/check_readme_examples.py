@@ -5,10 +5,10 @@ what the README shows.
 An example block is a fenced code block whose first line starts with "$ "
 and one of whose commands runs stotab: each "$ COMMAND" line is run with bash, the lines after it up to the next
 "$ " line are what it prints. A line "..." (alone, indented or not) stands for
-any number of lines. Each block runs in a scratch copy of examples/ (with
+any number of lines, and "..." within a line any text. Each block runs in a scratch copy of examples/ (with
 "examples" a link to the copy itself, so that both "stotab.src" and
 "examples/stotab.src" name the shipped library), with the built tool first on
-PATH, on a pseudo-terminal as a reader would run it: standard output and
+PATH (then the folder of the interpreter running this script), on a pseudo-terminal as a reader would run it: standard output and
 standard error together, in the order a terminal shows them, a line rewritten
 after a carriage return shown as it ends up. "/dev/full" in a command is
 replaced by a device node of the same kind made in the scratch folder.
@@ -107,6 +107,15 @@ def run_on_terminal(command, folder, env):
     return screen_lines(bytes(output))
 
 
+def line_matches(expected, actual):
+    """Whether `actual` is the line `expected`, in which "..." stands for any text."""
+    expected = expected.rstrip()
+    if "..." not in expected:
+        return actual == expected
+    pattern = ".*".join(re.escape(part) for part in expected.split("..."))
+    return re.fullmatch(pattern, actual) is not None
+
+
 def matches(expected, actual):
     """Whether `actual` is `expected` with each "..." line standing for any lines."""
     ways = {0}
@@ -114,7 +123,7 @@ def matches(expected, actual):
         if line.strip() == "...":
             ways = set(range(min(ways), len(actual) + 1)) if ways else set()
         else:
-            ways = {i + 1 for i in ways if i < len(actual) and actual[i] == line.rstrip()}
+            ways = {i + 1 for i in ways if i < len(actual) and line_matches(line, actual[i])}
         if not ways:
             return False
     return len(actual) in ways
@@ -128,11 +137,13 @@ def expanded(expected, actual):
     at = 0
     for index, line in enumerate(expected):
         if line.strip() != "...":
-            out.append(line.rstrip())
+            # A line that matches shows as the real one, so that the diff shows only others.
+            matched = at < len(actual) and line_matches(line, actual[at])
+            out.append(actual[at] if matched else line.rstrip())
             at += 1
             continue
-        following = next((l.rstrip() for l in expected[index + 1:] if l.strip() != "..."), None)
-        while at < len(actual) and actual[at] != following:
+        following = next((l for l in expected[index + 1:] if l.strip() != "..."), None)
+        while at < len(actual) and not (following is not None and line_matches(following, actual[at])):
             out.append(actual[at])
             at += 1
     return out
@@ -157,7 +168,8 @@ def main():
     with open(readme, encoding="utf-8") as file:
         lines = file.read().split("\n")
     env = dict(os.environ)
-    env["PATH"] = os.path.dirname(os.path.abspath(stotab)) + os.pathsep + env.get("PATH", "")
+    env["PATH"] = os.pathsep.join([os.path.dirname(os.path.abspath(stotab)),
+                                   os.path.dirname(sys.executable), env.get("PATH", "")])
     env["LC_ALL"] = "C"
     env.pop("STOTAB_JOBS", None)
 
