@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the libraries of examples/ from the published tables in
-# examples/tables/ with `stotab import`: stotab.src (eight neutral atoms) and
-# slipped.src (a copy of it with three typical slips, which the README checks).
+# examples/tables/ with `stotab import`: stotab.src (eight neutral atoms),
+# slipped.src (a copy of it with three typical slips, which the README checks)
+# and mac.src (its first entry with line ends of a CR alone).
 # With --check, makes them in a scratch folder and compares them with the
 # committed files instead: exit status 1 and a diff when they differ.
 # The tool is $STOTAB, or the build's (BUILD_DIR, default build).
@@ -31,9 +32,12 @@ tables=examples/tables
   sed -n 26,45p "$out/stotab.src"
 } > "$out/slipped.src"
 
+# The helium entry with line ends of a CR alone, as old Macintosh files have them.
+head -n 24 "$out/stotab.src" | tr '\n' '\r' > "$out/mac.src"
+
 if ((check)); then
   status=0
-  for file in stotab.src slipped.src; do
+  for file in stotab.src slipped.src mac.src; do
     if ! diff -u "examples/$file" "$out/$file"; then
       echo "examples/$file differs from what scripts/make-examples.sh makes of examples/tables/" >&2
       status=1

@@ -16,7 +16,7 @@
 #include "commands/shared_options.h"
 #include "import/library_text.h"
 #include "import/published_table.h"
-#include "site/atomic_file.h"
+#include "output/output_files.h"
 
 namespace stotab {
 
@@ -95,9 +95,7 @@ void writeLibrary(const std::string& output, const std::string& text) {
     }
     return;
   }
-  AtomicFile file(output);
-  file.write(text);
-  file.commit();
+  writeFile(output, text);
 }
 
 // Every file checked before anything is written: the usage, then reading
@@ -107,20 +105,14 @@ int runImport(const ImportOptions& options) {
     throw CommandError(kExitUsage, "--title: the title is one line");
   }
   const bool toFile = !options.output.empty() && options.output != "-";
-  std::error_code ignored;
-  if (toFile && std::filesystem::is_directory(options.output, ignored)) {
-    throw CommandError(kExitUsage, "-o " + options.output + " is a folder: -o names the library to write");
-  }
-  std::size_t standardInputs = 0;
+  std::vector<std::filesystem::path> inputs;
   for (const std::string& file : options.files) {
-    standardInputs += file == "-" ? 1 : 0;
-    if (toFile && file != "-" && std::filesystem::equivalent(options.output, file, ignored)) {
-      throw CommandError(kExitUsage, "-o " + options.output + " is the input " + file);
-    }
+    if (file != "-") inputs.emplace_back(file);
   }
-  if (standardInputs > 1) {
+  if (inputs.size() + 1 < options.files.size()) {
     throw CommandError(kExitUsage, "standard input (-) is named more than once");
   }
+  if (toFile) refuseSameFiles(inputs, {options.output});
 
   std::vector<std::string> texts;
   for (const std::string& file : options.files) texts.push_back(readInput(file));

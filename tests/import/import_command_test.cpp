@@ -93,11 +93,12 @@ TEST_F(ImportCommandTest, UsageErrorsAndFilesThatCannotBeUsed) {
       {"import he.slater --key x", 2, "stotab import: --key: "},
       {"import he.slater --key 0", 2, "stotab import: --key: "},
       {"import - -", 2, "stotab import: standard input (-) is named more than once"},
-      {"import he.slater fe.cat -o fe.cat", 2, "stotab import: -o fe.cat is the input fe.cat"},
+      {"import he.slater fe.cat -o fe.cat", 3, "stotab import: fe.cat: is the same file as fe.cat"},
       {"import he.slater --title \"$(printf 'a\\nb')\"", 2, "stotab import: --title: the title is one line"},
       {"import missing.slater he.slater", 3, "stotab import: missing.slater: No such file or directory"},
       {"import folder", 3, "stotab import: folder: is a directory"},
       {"import he.slater -o folder/none/atoms.src", 3, "stotab import: "},
+      {"import he.slater -o folder", 3, "stotab import: folder: is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);

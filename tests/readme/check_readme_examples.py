@@ -10,8 +10,9 @@ any number of lines, and "..." within a line any text. Each block runs in a scra
 "examples/stotab.src" name the shipped library), with the built tool first on
 PATH (then the folder of the interpreter running this script), on a pseudo-terminal as a reader would run it: standard output and
 standard error together, in the order a terminal shows them, a line rewritten
-after a carriage return shown as it ends up. "/dev/full" in a command is
-replaced by a device node of the same kind made in the scratch folder.
+after a carriage return shown as it ends up. "/dev/null" and "/dev/full" in a
+command are replaced by device nodes of the same kind made in the scratch
+folder, so that no command can touch the machine's own.
 
 Usage: check_readme_examples.py README EXAMPLES_DIR STOTAB
 Exit status 0 when every block shows what it prints, 1 otherwise (each block
@@ -149,18 +150,24 @@ def expanded(expected, actual):
     return out
 
 
-def scratch_copy(examples, device):
+DEVICES = {"/dev/null": 3, "/dev/full": 7}  # minor numbers of the memory devices
+
+
+def scratch_copy(examples, devices):
+    """The scratch folder, and its own nodes for the devices named (None when
+    one cannot be made)."""
     folder = tempfile.mkdtemp(prefix="stotab-readme.")
     shutil.copytree(examples, folder, dirs_exist_ok=True)
     os.symlink(".", os.path.join(folder, "examples"))
-    full = None
-    if device:
-        full = os.path.join(folder, "full-device")
+    nodes = {}
+    for device in devices:
+        node = os.path.join(folder, "device-" + os.path.basename(device))
         try:
-            os.mknod(full, 0o666 | 0o020000, os.makedev(1, 7))
+            os.mknod(node, 0o666 | 0o020000, os.makedev(1, DEVICES[device]))
         except OSError:
-            full = None
-    return folder, full
+            return folder, None
+        nodes[device] = node
+    return folder, nodes
 
 
 def main():
@@ -177,15 +184,18 @@ def main():
     ran = 0
     skipped = []
     for first, commands in example_blocks(lines):
-        needs_device = any("/dev/full" in command for command, _, _ in commands)
-        folder, full = scratch_copy(examples, needs_device)
+        devices = [d for d in DEVICES if any(d in command for command, _, _ in commands)]
+        folder, nodes = scratch_copy(examples, devices)
         try:
-            if needs_device and full is None:
+            if nodes is None:
                 skipped.append(f"{readme}:{first}: skipped: no device node can be made here")
                 continue
             for command, line, expected in commands:
                 ran += 1
-                real = run_on_terminal(command.replace("/dev/full", full or "/dev/full"), folder, env)
+                run = command
+                for device, node in nodes.items():
+                    run = run.replace(device, node)
+                real = run_on_terminal(run, folder, env)
                 while expected and expected[-1].strip() == "":
                     expected = expected[:-1]
                 if matches(expected, real):
