@@ -12,6 +12,7 @@
 
 #include "commands/command.h"
 #include "commands/command_error.h"
+#include "commands/open_library.h"
 #include "commands/printable_name.h"
 #include "commands/shared_options.h"
 #include "import/library_text.h"
@@ -52,8 +53,6 @@ constexpr const char* kFooter =
 // A published table is a few kilobytes; a larger file is none.
 constexpr std::size_t kLargestTable = std::size_t{16} << 20;
 
-std::string shownName(const std::string& file) { return file == "-" ? "<stdin>" : file; }
-
 struct ImportOptions {
   std::vector<std::string> files;
   std::string output;
@@ -64,9 +63,9 @@ struct ImportOptions {
 
 // The file's bytes; a CommandError when it cannot be read.
 std::string readInput(const std::string& file) {
-  const bool standardInput = file == "-";
+  const bool standardInput = isStandardInput(file);
   const auto refuse = [&](const std::string& problem) {
-    throw CommandError(kExitFiles, shownName(file) + ": " + problem);
+    throw CommandError(kExitFiles, file + ": " + problem);
   };
   std::error_code error;
   if (!standardInput && std::filesystem::is_directory(file, error)) refuse("is a directory");
@@ -122,7 +121,7 @@ int runImport(const ImportOptions& options) {
   for (std::size_t f = 0; f < texts.size(); ++f) {
     TableRead read = readPublishedTable(texts[f]);
     for (const ImportProblem& found : read.problems) {
-      const std::string line = shownName(options.files[f]) + ":" + std::to_string(found.line) +
+      const std::string line = options.files[f] + ":" + std::to_string(found.line) +
                                ": " + (found.warning ? "warning: " : "") + found.message;
       std::fprintf(stderr, "%s\n", printableName(line).c_str());
     }

@@ -78,8 +78,9 @@ TEST_F(ImportCommandTest, ABrokenFileStopsEverything) {
             "ar.slater:9: basis function 1S holds 2 coefficients, the S block has 3 orbitals\n"
             "stotab import: nothing written: a file breaks the rules above\n");
   EXPECT_EQ(readFile(dir / "atoms.src"), "kept\n");
-  EXPECT_EQ(runTool(dir.path(), fromStandardInput("import -", dir / "ar.slater")).err.substr(0, 12),
-            "<stdin>:9: b");
+  // Standard input is named "-", as in the other commands' messages.
+  EXPECT_EQ(runTool(dir.path(), fromStandardInput("import -", dir / "ar.slater")).err.substr(0, 14),
+            "-:9: basis fun");
 }
 
 TEST_F(ImportCommandTest, UsageErrorsAndFilesThatCannotBeUsed) {
