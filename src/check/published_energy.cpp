@@ -35,57 +35,88 @@ std::optional<Finding> compared(const PublishedRecord& record, std::int64_t head
 
 }  // namespace
 
+namespace {
+
+// The most of a comment line read for its published energies.
+constexpr std::size_t kLongestComment = 4096;
+
+void readPublished(const std::string& line, std::int64_t number, PublishedLines& lines) {
+  if (!isPublishedLine(line)) return;
+  std::string problem;
+  std::optional<PublishedEnergies> values = readPublishedLine(line, problem);
+  if (!values) {
+    lines.findings.push_back({Severity::Warning, "published-line", number, 0,
+                              "published energies that cannot be read: " + problem});
+    return;
+  }
+  lines.records.push_back({number, std::move(*values)});
+}
+
+}  // namespace
+
+bool PublishedComments::readLine(std::string& text, std::size_t keep, bool& cut) {
+  if (!inComments_) return library_.readLine(text, keep, cut);
+  bool wholeCut = false;
+  if (!library_.readLine(whole_, std::max(keep, kLongestComment), wholeCut)) return false;
+  ++number_;
+  if (number_ > 1) {
+    if (whole_.empty() || (whole_[0] != 'c' && whole_[0] != 'C')) {
+      inComments_ = false;
+    } else {
+      readPublished(whole_, number_, lines_);
+    }
+  }
+  cut = wholeCut || whole_.size() > keep;
+  text.assign(whole_, 0, std::min(keep, whole_.size()));
+  return true;
+}
+
 PublishedLines readPublishedLines(std::string_view text) {
-  PublishedLines lines;
   TextLines source(text);
+  PublishedComments comments(source);
   std::string line;
   bool cut = false;
   std::int64_t number = 0;
-  constexpr std::size_t kLongest = 4096;
-  while (source.readLine(line, kLongest, cut)) {
-    ++number;
-    if (number == 1) continue;  // the title
-    if (line.empty() || (line[0] != 'c' && line[0] != 'C')) break;
-    if (!isPublishedLine(line)) continue;
-    std::string problem;
-    std::optional<PublishedEnergies> values = readPublishedLine(line, problem);
-    if (!values) {
-      lines.findings.push_back({Severity::Warning, "published-line", number, 0,
-                                "published energies that cannot be read: " + problem});
-      continue;
-    }
-    lines.records.push_back({number, std::move(*values)});
+  while (comments.readLine(line, 1, cut)) {
+    if (++number > 1 && (line.empty() || (line[0] != 'c' && line[0] != 'C'))) break;
   }
-  return lines;
+  return comments.lines();
 }
 
-std::vector<const PublishedRecord*> matchPublished(const PublishedLines& lines,
-                                                   const std::vector<LibraryEntry>& entries,
-                                                   std::vector<Finding>& fileFindings) {
-  std::vector<const PublishedRecord*> named(entries.size(), nullptr);
-  for (const PublishedRecord& record : lines.records) {
+PublishedMatcher::PublishedMatcher(const PublishedLines& lines) : lines_(lines) {}
+
+const PublishedRecord* PublishedMatcher::name(const LibraryEntry& entry,
+                                              std::vector<Finding>& fileFindings) {
+  used_.resize(lines_.records.size(), false);  // the records are read with the first entry
+  if (!entry.headerRead) return nullptr;
+  const PublishedRecord* named = nullptr;
+  for (std::size_t r = 0; r < lines_.records.size(); ++r) {
+    const PublishedRecord& record = lines_.records[r];
     const AtomSelection selection{record.values.nei, record.values.zz, record.values.key};
-    std::size_t e = 0;
-    while (e < entries.size() &&
-           !(entries[e].headerRead && entryMatches(entries[e].header, selection))) {
-      ++e;
+    if (used_[r] || !entryMatches(entry.header, selection)) continue;
+    used_[r] = true;
+    if (named == nullptr) {
+      named = &record;
+      continue;
     }
-    if (e == entries.size()) {
-      fileFindings.push_back({Severity::Warning, "published-line", record.line, 0,
-                              "the published energies name no entry of the library (nei " +
-                                  std::to_string(record.values.nei) + ", zz " +
-                                  realText(record.values.zz) + ", key " +
-                                  std::to_string(record.values.key) + ")"});
-    } else if (named[e] != nullptr) {
-      fileFindings.push_back({Severity::Warning, "published-line", record.line, 0,
-                              "the published energies name the entry at line " +
-                                  std::to_string(entries[e].headerLine) + ", which line " +
-                                  std::to_string(named[e]->line) + " names already"});
-    } else {
-      named[e] = &record;
-    }
+    fileFindings.push_back({Severity::Warning, "published-line", record.line, 0,
+                            "the published energies name the entry at line " +
+                                std::to_string(entry.headerLine) + ", which line " +
+                                std::to_string(named->line) + " names already"});
   }
   return named;
+}
+
+void PublishedMatcher::finish(std::vector<Finding>& fileFindings) {
+  used_.resize(lines_.records.size(), false);
+  for (std::size_t r = 0; r < lines_.records.size(); ++r) {
+    if (used_[r]) continue;
+    const PublishedEnergies& values = lines_.records[r].values;
+    fileFindings.push_back({Severity::Warning, "published-line", lines_.records[r].line, 0,
+                            "the published energies name no entry of the library (nei " +
+                                std::to_string(values.nei) + ", zz " + realText(values.zz) +
+                                ", key " + std::to_string(values.key) + ")"});
+  }
 }
 
 std::vector<Finding> comparePublished(const PublishedRecord& record, std::int64_t headerLine,

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/library_check.h"
 #include "library/library_scan.h"
 #include "library/published_line.h"
+#include "records/line_source.h"
 
 namespace stotab {
 
@@ -29,17 +31,49 @@ struct PublishedLines {
   std::vector<Finding> findings;
 };
 
-// The published-energies lines of the comment block (the lines after the
-// title that start with c or C).
+// The library's lines as they are read, passed on unchanged, with the
+// published-energies lines of its comment block (the lines after the title
+// that start with c or C) read whole on the way.
+class PublishedComments final : public LineSource {
+ public:
+  explicit PublishedComments(LineSource& library) : library_(library) {}
+
+  bool readLine(std::string& text, std::size_t keep, bool& cut) override;
+  std::string_view name() const override { return library_.name(); }
+
+  // Complete once the comment block has been read.
+  const PublishedLines& lines() const { return lines_; }
+
+ private:
+  LineSource& library_;
+  PublishedLines lines_;
+  std::int64_t number_ = 0;
+  bool inComments_ = true;
+  std::string whole_;
+};
+
+// The published lines of a library text (for callers that hold it all).
 PublishedLines readPublishedLines(std::string_view text);
 
-// For each entry, the record that names it, or null: a record names the
-// first entry whose header a selection of its nei, zz and key matches. A
-// record that names no entry, or an entry an earlier record names, is added
-// to `fileFindings`.
-std::vector<const PublishedRecord*> matchPublished(const PublishedLines& lines,
-                                                   const std::vector<LibraryEntry>& entries,
-                                                   std::vector<Finding>& fileFindings);
+// Names each entry, in file order, with the record that names it: the first
+// entry whose header a selection of the record's nei, zz and key matches.
+class PublishedMatcher {
+ public:
+  // `lines` may still be filled after this (the comment block is read with
+  // the first entry); it must outlive the matcher.
+  explicit PublishedMatcher(const PublishedLines& lines);
+
+  // The entry's record, or null. A record that names this entry after another
+  // record did is added to `fileFindings`.
+  const PublishedRecord* name(const LibraryEntry& entry, std::vector<Finding>& fileFindings);
+
+  // Adds the records that named no entry to `fileFindings`.
+  void finish(std::vector<Finding>& fileFindings);
+
+ private:
+  const PublishedLines& lines_;
+  std::vector<bool> used_;
+};
 
 // The entry's energies against the published ones: a finding on the header
 // line for each beyond kPublishedTolerance relative. `termEnergy` is the
