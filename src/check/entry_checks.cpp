@@ -269,6 +269,28 @@ void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tol
                       std::fabs(ratio + 2.0), tolerance));
 }
 
+// The entry's term and kinetic energies against the published ones.
+void checkPublished(const LibraryEntry& entry, const Evaluation& result,
+                    const PublishedRecord& published, TermCoefficientCache& cache,
+                    Findings& findings) {
+  const WaveFunction& wf = *entry.wf;
+  const std::string header = termText(LsTerm{wf.Nspin, wf.Ltot});
+  if (published.values.term != header) {
+    findings.add(Severity::Warning, "published-energy", entry.headerLine,
+                 "the published energies (line " + std::to_string(published.line) +
+                     ") are of the term " + published.values.term + ", the header's is " +
+                     header + ": they are not compared");
+    return;
+  }
+  // The term's own energies, of normalised orbitals; the run's kinetic energy
+  // where the term has none (it is the same one-electron sum).
+  const TermEnergies term = computeTermEnergies(wf, &cache);
+  for (Finding& finding : comparePublished(published, entry.headerLine, term.total,
+                                           term.kinetic.value_or(result.energy.kineticEnergy))) {
+    findings.list.push_back(std::move(finding));
+  }
+}
+
 // The evaluation as the run does it, and the checks of its results. The
 // energies are not reported for relativistic functions, and the cusp is not
 // theirs to keep.
@@ -276,7 +298,8 @@ void checkEnergyExpression(const LibraryEntry& entry, const Evaluation& result,
                            TermCoefficientCache& cache, Findings& findings);
 
 void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& options,
-                     WorkPool& pool, TermCoefficientCache& cache, Findings& findings) {
+                     WorkPool& pool, TermCoefficientCache& cache,
+                     const PublishedRecord* published, Findings& findings) {
   auto result = std::make_unique<Evaluation>();
   FirstNegativeFactorial diagnostics;
   try {
@@ -303,6 +326,7 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
   checkNodes(entry, pool, findings);
   if (entry.wf->key == kRelativisticKey) return;
   checkVirial(entry, *result, options.virialTolerance, findings);
+  if (published != nullptr) checkPublished(entry, *result, *published, cache, findings);
   checkCusps(entry, pool, findings);
 }
 
@@ -417,7 +441,8 @@ void checkEnergyExpression(const LibraryEntry& entry, const Evaluation& result,
 }  // namespace
 
 std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options,
-                                   WorkPool& pool, TermCoefficientCache& cache) {
+                                   WorkPool& pool, TermCoefficientCache& cache,
+                                   const PublishedRecord* published) {
   Findings findings;
   if (entry.fault) {
     addFault(entry, *entry.fault, findings);
@@ -433,7 +458,7 @@ std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions
   checkRange(entry, findings);
   const bool lowN = checkTerms(entry, findings);
   checkSharedBasis(entry, findings);
-  checkEvaluation(entry, lowN, options, pool, cache, findings);
+  checkEvaluation(entry, lowN, options, pool, cache, published, findings);
   return findings.list;
 }
 

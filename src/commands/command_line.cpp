@@ -12,6 +12,7 @@
 #include "commands/check_command.h"
 #include "commands/command.h"
 #include "commands/command_error.h"
+#include "commands/import_command.h"
 #include "commands/list_command.h"
 #include "commands/open_library.h"
 #include "commands/printable_name.h"
@@ -207,6 +208,7 @@ int runCommandLine(int argc, char** argv) {
   addSiteCommand(app, chosen);
   addPropsCommand(app, chosen);
   addCheckCommand(app, chosen);
+  addImportCommand(app, chosen);
   for (CLI::App* command : app.get_subcommands({})) {
     command->group("Commands");
     command->set_help_flag("-h,--help", "show this help and an example");

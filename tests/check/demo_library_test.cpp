@@ -66,11 +66,15 @@ TEST(DemoLibrary, ThreeSlipsAreFoundInTheirEntriesOnly) {
   // Neon (line 94), argon (122) and the repeated lithium (401).
   EXPECT_EQ(entriesWithFindings, (std::set<std::int64_t>{94, 122, 401}));
   const std::set<std::pair<std::int64_t, std::string>> expected = {
-      // The coefficient: the norm of 2p (orbital line 113) and the virial ratio.
+      // The coefficient: the norm of 2p (orbital line 113), the virial ratio, and
+      // the energies against the published ones of the comment block.
       {94, "virial"},
+      {94, "published-energy"},
       {113, "norm"},
-      // The exponent: its own line, the norm and overlaps of 3s (line 156), the virial ratio.
+      // The exponent: its own line, the norm and overlaps of 3s (line 156), the virial
+      // ratio, the published energies.
       {165, "basis"},
+      {122, "published-energy"},
       {156, "norm"},
       {156, "overlap"},
       {122, "virial"},
