@@ -96,7 +96,7 @@ STOTAB_LANES_INLINE std::int64_t magnitudeBits(double x) {
 
 // What one chunk of points shares among the terms.
 struct ChunkPoints {
-  std::span<const double> x, logX, inverse;  // r, log r, 1 / r
+  std::span<const double> x, inverse;  // r, 1 / r
   double smallest = 0.0, largest = 0.0;      // of r; NaN when a point is not finite
 };
 
@@ -130,7 +130,7 @@ bool vanishesOnChunk(std::span<const OrbitalBasis* const> bases, std::size_t k,
 // R, R', R'', R / r and R' / r, each n long.
 STOTAB_LANES_INLINE void radialValuesAwayBody(std::span<const OrbitalBasis* const> bases,
                                               const ChunkPoints& points, std::span<double> sums) {
-  const std::span<const double> x = points.x, logX = points.logX, inverse = points.inverse;
+  const std::span<const double> x = points.x, inverse = points.inverse;
   const std::size_t count = bases.size();
   const std::size_t n = x.size();
   std::vector<double> buffer(9 * n);
@@ -228,9 +228,10 @@ STOTAB_LANES_INLINE void radialValuesAwayBody(std::span<const OrbitalBasis* cons
         double minus2 = minus1 / x[j];
         if (!(t.direct && e[j] >= DBL_MIN && finiteNormal(power[j]) && finiteNormal(zero) &&
               finiteNormal(minus1) && finiteNormal(minus2))) {
-          const double L = t.logAbsCn + static_cast<double>(t.n - 1) * logX[j] - t.alpha * x[j];
-          minus2 = t.sign * std::exp(L - 2.0 * logX[j]);
-          minus1 = t.sign * std::exp(L - logX[j]);
+          const double logX = std::log(x[j]);
+          const double L = t.logAbsCn + static_cast<double>(t.n - 1) * logX - t.alpha * x[j];
+          minus2 = t.sign * std::exp(L - 2.0 * logX);
+          minus1 = t.sign * std::exp(L - logX);
           zero = t.sign * std::exp(L);
         }
         // Parts whose coefficient is zero are skipped: their power of r may
@@ -293,13 +294,11 @@ void radialValues(std::span<const OrbitalBasis* const> bases, std::span<const do
     }
   }
   const std::size_t n = away.size();
-  std::vector<double> buffer(3 * n);
-  const std::span<double> x(buffer.data(), n), logX(buffer.data() + n, n),
-      inverse(buffer.data() + 2 * n, n);
-  ChunkPoints points{x, logX, inverse, n ? r[away[0]] : 0.0, n ? r[away[0]] : 0.0};
+  std::vector<double> buffer(2 * n);
+  const std::span<double> x(buffer.data(), n), inverse(buffer.data() + n, n);
+  ChunkPoints points{x, inverse, n ? r[away[0]] : 0.0, n ? r[away[0]] : 0.0};
   for (std::size_t j = 0; j < n; ++j) {
     x[j] = r[away[j]];
-    logX[j] = std::log(x[j]);
     inverse[j] = 1.0 / x[j];
     if (!std::isfinite(x[j])) points.largest = kNaN;
     points.smallest = std::min(points.smallest, x[j]);
