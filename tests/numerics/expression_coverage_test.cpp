@@ -3,6 +3,7 @@
 // terms are the lowest by Hund's rules, worked out by hand (highest spin, then
 // m = l, l - 1, ... filled in order).
 
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,11 +40,17 @@ std::string describe(const std::string& configuration) {
   return text;
 }
 
+struct Case {
+  const char* configuration;
+  const char* coverage;
+};
+
+void expectCoverage(std::span<const Case> cases) {
+  for (const Case& c : cases) EXPECT_EQ(describe(c.configuration), c.coverage) << c.configuration;
+}
+
 TEST(ExpressionCoverage, GivesTheLowestTermOfOneOpenShellOrOfOneSElectronWithADShell) {
-  const struct {
-    const char* configuration;
-    const char* coverage;
-  } cases[] = {
+  const Case cases[] = {
       {"1s2 2s2 2p6 3s2 3p6", "0 open, term, lowest 1S: 1S"},
       {"1s2 2s1", "1 open, term, lowest 2S: 2S"},
       {"1s2 2s0 2p1", "1 open, term, lowest 2P: 2P"},
@@ -67,14 +74,11 @@ TEST(ExpressionCoverage, GivesTheLowestTermOfOneOpenShellOrOfOneSElectronWithADS
       // Shells beyond their capacity, negative or empty, are no part of it.
       {"1s2 2p7 3s0 4s-1", "0 open, term, lowest 1S: 1S"},
   };
-  for (const auto& c : cases) EXPECT_EQ(describe(c.configuration), c.coverage) << c.configuration;
+  expectCoverage(cases);
 }
 
 TEST(ExpressionCoverage, SaysWhyItGivesNoTerm) {
-  const struct {
-    const char* configuration;
-    const char* coverage;
-  } cases[] = {
+  const Case cases[] = {
       {"1s1 2s1", "2 open, s-s average, lowest 3S: none"},
       {"2s1 2p3", "2 open, s-p average, lowest 5S: none"},
       {"3p5 3s1", "2 open, s-p average, lowest 3P: none"},
@@ -88,7 +92,7 @@ TEST(ExpressionCoverage, SaysWhyItGivesNoTerm) {
       {"4f7", "1 open, term, lowest 8S, F0 only from 43: none"},
       {"4f11 5f14", "1 open, term, lowest 4I, F0 only from 43, q*q in 43, q*q in 53: none"},
   };
-  for (const auto& c : cases) EXPECT_EQ(describe(c.configuration), c.coverage) << c.configuration;
+  expectCoverage(cases);
 }
 
 }  // namespace
