@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ libgtest-dev libbenchmark-dev libcli11-dev libtomlplusplus-dev
-          nlohmann-json3-dev libboost-math-dev tidy python3-jsonschema libxml2-utils "$@")
+          nlohmann-json3-dev libboost-math-dev tidy python3-jsonschema libxml2-utils
+          chromium python3-websocket librsvg2-bin "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

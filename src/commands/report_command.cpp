@@ -94,7 +94,7 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
   try {
     createFolder(options.outDir);
     for (const EntryOutput& output : entryOutputs()) {
-      if (output.siteOnly) continue;
+      if (output.siteOnly()) continue;
       const auto file = std::filesystem::path(options.outDir) / (chosen.name + std::string(output.suffix));
       writeFileAtomically(file, output.render(evaluated));
       written.push_back(file);

@@ -2,10 +2,11 @@
 
 #include "library/load_messages.h"
 #include "numerics/silent_diagnostics.h"
-#include "plots/radial_plot.h"
+#include "plots/entry_plots.h"
 #include "props_output/props_json.h"
 #include "records/memory_target.h"
 #include "reports/reports.h"
+#include "site/entry_page.h"
 
 namespace stotab {
 
@@ -29,21 +30,48 @@ std::string renderTextReport(const EvaluatedEntry& entry) {
 
 std::string renderJson(const EvaluatedEntry& entry) {
   const PropsContent content = PropsContent::all();
-  const Properties properties = computeProperties(entry.wf, propertyRequestFor(content));
+  PropertyRequest request = propertyRequestFor(content);
+  if (entry.site != nullptr && entry.site->jsonGrids != nullptr) {
+    const PropertyRequest& grids = *entry.site->jsonGrids;
+    if (!grids.rGrid.empty()) request.rGrid = grids.rGrid;
+    if (!grids.pGrid.empty()) request.pGrid = grids.pGrid;
+    if (!grids.sGrid.empty()) request.sGrid = grids.sGrid;
+  }
+  const Properties properties = computeProperties(entry.wf, request);
   const PropsEntry props{entry.number, entry.headerLine, entry.header, entry.selection,
                          &entry.wf,    &entry.results,   {},           &properties};
   return propsJsonDocument(entry.library, props, content);
 }
 
-std::string renderDensityPlot(const EvaluatedEntry& entry) {
-  return radialPlotSvg(radialDistributionPlot(entry.wf));
+template <LinePlot (*plot)(const WaveFunction&, const PlotData&)>
+std::string renderPlot(const EvaluatedEntry& entry) {
+  return linePlotSvg(plot(entry.wf, *entry.site->plotData));
+}
+
+LinePlot linearDensity(const WaveFunction& wf, const PlotData& data) {
+  return radialDistributionPlot(wf, data, DensityAxis::kLinear);
+}
+LinePlot logarithmicDensity(const WaveFunction& wf, const PlotData& data) {
+  return radialDistributionPlot(wf, data, DensityAxis::kLogarithmic);
 }
 
 constexpr EntryOutput kOutputs[] = {
-    {".htm", "page", renderPage, false},
-    {".out", "report", renderTextReport, false},
-    {".json", "JSON", renderJson, true},
-    {"-density.svg", "density", renderDensityPlot, true},
+    {".html", "page", entryPageHtml, OutputKind::kModernPage},
+    {".htm", "legacy page", renderPage, OutputKind::kLegacyPage},
+    {".out", "report", renderTextReport, OutputKind::kReport},
+    {".json", "JSON", renderJson, OutputKind::kJson},
+    {"-density.svg", "density", renderPlot<linearDensity>, OutputKind::kPlot,
+     "The radial distribution 4\xCF\x80r\xC2\xB2\xCF\x81(r), in total and by shell."},
+    {"-density-log.svg", "density (log)", renderPlot<logarithmicDensity>, OutputKind::kPlot,
+     "The radial distribution on a logarithmic density axis: the valence shells beside the "
+     "core."},
+    {"-momentum.svg", "momentum", renderPlot<momentumDensityPlot>, OutputKind::kPlot,
+     "The momentum density 4\xCF\x80p\xC2\xB2n(p), in total and by shell."},
+    {"-compton.svg", "Compton", renderPlot<comptonProfilePlot>, OutputKind::kPlot,
+     "The Compton profile J(q), in total and by shell."},
+    {"-formfactor.svg", "form factor", renderPlot<formFactorPlot>, OutputKind::kPlot,
+     "The X-ray form factor f\xE2\x82\x80(s), in total and of the core and the valence "
+     "electrons."},
 };
 
 }  // namespace

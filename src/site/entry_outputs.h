@@ -1,27 +1,44 @@
 #pragma once
 // The files written for one library entry, beside each other in one folder:
-// NAME.htm, the page, and NAME.out, the text report, each with the bytes that
-// the run in the working directory writes to "stotab.htm" and "stotab.out"
-// for the entry's selection; on the site also NAME.json, the JSON of
-// `stotab props` for the entry with its defaults, and NAME-density.svg, the
-// plot of its radial distribution by shell. Further outputs are added to
-// entryOutputs(); the site writes each of them for every entry and links it
-// from the index row.
+// NAME.htm, the legacy page, and NAME.out, the text report, each with the
+// bytes that the run in the working directory writes to "stotab.htm" and
+// "stotab.out" for the entry's selection; on the site also NAME.html, the
+// entry's modern page, NAME.json, the JSON of `stotab props` for the entry,
+// and the plots NAME-*.svg. The site writes each output of entryOutputs()
+// that its settings ask for, and links it from the index row.
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/library_check.h"
 #include "library/entry_match.h"
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
+#include "plots/entry_plots.h"
+#include "properties/properties.h"
 #include "reports/citations.h"
 
 namespace stotab {
 
 class WorkPool;
+
+// What the site knows of an entry beyond its evaluation.
+struct SiteEntryContext {
+  std::string_view name;          // of its files: "Fe+-k2"
+  std::string_view libraryTitle;  // the library's first line
+  // What the plots and the page's expectation values are drawn from.
+  const PlotData* plotData = nullptr;
+  std::span<const Finding> findings;  // the checks' findings for the entry
+  bool placeholderCitations = false;  // the pages say so in their footer
+  bool json = true;                   // NAME.json is written
+  bool plots = true;                  // the plots are written
+  // The grids of NAME.json (the defaults where empty).
+  const PropertyRequest* jsonGrids = nullptr;
+};
 
 // An entry loaded and evaluated: what its outputs are written from.
 struct EvaluatedEntry {
@@ -38,14 +55,28 @@ struct EvaluatedEntry {
   std::int64_t number = 0;
   std::int64_t headerLine = 0;
   EntryHeader header;
+  // Set on the site; null for `stotab report`.
+  const SiteEntryContext* site = nullptr;
 };
+
+enum class OutputKind { kModernPage, kLegacyPage, kReport, kJson, kPlot };
 
 struct EntryOutput {
   std::string_view suffix;    // after the entry's name: ".htm"
-  std::string_view linkText;  // the link in the entry's index row: "page"
+  std::string_view linkText;  // the link in the entry's index row: "legacy page"
   std::string (*render)(const EvaluatedEntry& entry);
+  OutputKind kind = OutputKind::kLegacyPage;
+  // For a plot: what it shows, as its figure caption on the entry's page.
+  std::string_view caption = {};
+
   // Only the site writes it (not `stotab report`).
-  bool siteOnly = false;
+  bool siteOnly() const { return kind != OutputKind::kLegacyPage && kind != OutputKind::kReport; }
+  // The site writes it for `context`.
+  bool wanted(const SiteEntryContext& context) const {
+    if (kind == OutputKind::kJson) return context.json;
+    if (kind == OutputKind::kPlot) return context.plots;
+    return true;
+  }
 };
 
 // Every output of an entry, in the order of the links of its index row.

@@ -1,10 +1,13 @@
 #pragma once
 // The index pages of a site: hf02-18.htm, hf19-54.htm and hf_excit.htm, the
-// pages that every entry's page links back to. Each is an HTML5 page in UTF-8
-// that a phone shows without zooming: the library's title line, the citation
-// of every data-set family on it, and a table of its entries, sorted by
-// electron count, then Z, then key, then file order. Everything that comes
-// from the library or the settings is escaped.
+// pages that every entry's legacy page links back to. Each is an HTML5 page in
+// UTF-8 that fits a phone and a desktop without sideways scrolling (on a
+// narrow screen each row becomes a block of labelled values): the navigation
+// at the top, the libraries' title lines, the citation of every data-set
+// family on it, and a table of its entries, sorted by electron count, then Z,
+// then key, then library and file order. The entry's label links to its
+// modern page. Everything that comes from a library or the settings is
+// escaped.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +22,8 @@
 
 namespace stotab {
 
-// One entry's row: its own loaded orbitals and header, its energies, and the
-// name of its files in the entries' folder.
+// One entry's row: its own loaded orbitals and header, its energies, its
+// library and the name of its files in the entries' folder.
 struct IndexRow {
   std::int32_t Z = 0;
   std::int32_t nei = 0;
@@ -35,22 +38,37 @@ struct IndexRow {
   std::vector<Shell> shells;  // library order
   // None where the page shows none (the relativistic key).
   std::optional<double> totalEnergy;
+  std::optional<double> kineticEnergy;
+  std::optional<double> potentialEnergy;
   std::optional<double> virialRatio;
-  std::string name;
-  std::size_t fileOrder = 0;  // the entry's place in the library
+  std::string label;    // "Fe+"
+  std::string name;     // of the entry's files: "Fe+-k2"
+  std::string library;  // the library's name as given
+  std::size_t fileOrder = 0;  // the entry's place among all the libraries' entries
+  // The outputs written beside the legacy page (their suffixes and link texts).
+  bool json = true;
+  bool plots = true;
 };
 
 IndexRow indexRowOf(const WaveFunction& wf, const Evaluation& results, std::string name,
                     std::size_t fileOrder);
 
+// The title line of a library, as the pages name it.
+struct LibraryTitle {
+  std::string name;   // as given to the command
+  std::string title;  // its first line
+};
+
 // The whole page `indexPage` (one of kIndexPages) with the rows that belong on
 // it (indexPageOf of each row's entry); `folder` holds the entries' files.
-std::string indexPageHtml(std::string_view indexPage, std::string_view libraryTitle,
+std::string indexPageHtml(std::string_view indexPage, const std::vector<LibraryTitle>& libraries,
                           std::vector<IndexRow> rows, std::string_view folder,
-                          const CitationSettings& citations);
+                          const CitationSettings& citations, bool placeholderCitations = false);
 
-// `text` safe in HTML text and quoted attributes: & < > " ' as references,
-// control characters and bytes that are not UTF-8 as U+FFFD.
-std::string escapeHtml(std::string_view text);
+// The order of the rows on every page: electron count, Z, key, file order.
+void sortRows(std::vector<IndexRow>& rows);
+
+// The citation of a data-set family, HTML; empty for keys without one.
+std::string citationHtml(std::int32_t key, const CitationSettings& citations);
 
 }  // namespace stotab

@@ -4,17 +4,22 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
+#include "check/entry_checks.h"
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "library/selection.h"
 #include "parallel/work_pool.h"
+#include "plots/entry_plots.h"
 #include "reports/reports.h"
 #include "site/atomic_file.h"
 #include "site/entry_names.h"
+#include "site/html.h"
 #include "site/entry_outputs.h"
 #include "site/index_page.h"
+#include "site/start_page.h"
 
 namespace stotab {
 
@@ -49,15 +54,23 @@ class TitleKeeper final : public LineSource {
 
 struct SiteEntry {
   LibraryEntry entry;
-  std::string name;  // empty for an entry whose header cannot be read
+  std::size_t library = 0;
+  std::int64_t number = 0;  // in its library, from 1
+  std::string name;         // empty for an entry whose header cannot be read
   // Filled by the entry's task.
   std::optional<IndexRow> row;
   std::string indexPage;
 };
 
+struct Shared {
+  const SiteRequest& request;
+  const std::vector<LibraryTitle>& libraries;
+  bool placeholders = false;
+};
+
 // Evaluates the entry and writes its files; its fault when it cannot.
-std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, std::string_view library,
-                                     const SiteRequest& request) {
+std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const Shared& shared) {
+  const SiteRequest& request = shared.request;
   const LibraryEntry& entry = site.entry;
   if (entry.fault) return entry.fault;
   std::unique_ptr<Evaluation> results;
@@ -66,43 +79,92 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, std::st
   } catch (const FatalError& error) {
     return EntryFault{error.number(), entry.headerLine, 0, error.cause(), true};
   }
-  const EvaluatedEntry evaluated{*entry.wf,
-                                 *results,
-                                 selectionOf(entry.header),
-                                 entry.nsum,
-                                 request.citations,
-                                 library,
-                                 static_cast<std::int64_t>(order + 1),
-                                 entry.headerLine,
-                                 entry.header};
+  WorkPool* pool = request.pool;
+  std::optional<WorkPool> own;
+  if (pool == nullptr) pool = &own.emplace(1);
+  const std::vector<Finding> findings = entryFindings(entry, CheckOptions{}, *pool);
+  const PlotData plots = plotData(*entry.wf, request.pool);
+  const LibraryTitle& library = shared.libraries[site.library];
+
+  SiteEntryContext context;
+  context.name = site.name;
+  context.libraryTitle = library.title;
+  context.plotData = &plots;
+  context.findings = findings;
+  context.placeholderCitations = shared.placeholders;
+  context.json = request.json;
+  context.plots = request.plots;
+  context.jsonGrids = &request.jsonGrids;
+  const EvaluatedEntry evaluated{*entry.wf,        *results,          selectionOf(entry.header),
+                                 entry.nsum,       request.citations, library.name,
+                                 site.number,      entry.headerLine,  entry.header,
+                                 &context};
   const std::filesystem::path folder = request.outDir / kEntryFolder;
   for (const EntryOutput& output : entryOutputs()) {
+    if (!output.wanted(context)) continue;
     writeFileAtomically(folder / (site.name + std::string(output.suffix)),
                         output.render(evaluated));
   }
   site.row = indexRowOf(*entry.wf, *results, site.name, order);
+  site.row->library = library.name;
+  site.row->json = request.json;
+  site.row->plots = request.plots;
   site.indexPage = indexPageOf(*entry.wf);
   return std::nullopt;
 }
 
+// The families of the site's entries that keep the shipped authors.
+std::vector<std::string> placeholderFamilies(const std::vector<SiteEntry>& entries,
+                                             const CitationSettings& citations) {
+  const CitationSettings shipped;
+  std::set<std::int32_t> keys;
+  for (const SiteEntry& site : entries) {
+    if (site.entry.headerRead) keys.insert(std::min(site.entry.wf->key, kFirstDatabaseKey));
+  }
+  std::vector<std::string> families;
+  for (std::int32_t key : keys) {
+    const bool placeholder =
+        (key == 1 && citations.rhf1974Authors == shipped.rhf1974Authors) ||
+        (key == 2 && citations.rhf1993FirstAuthor == shipped.rhf1993FirstAuthor) ||
+        (key == kRelativisticKey &&
+         (citations.relativistic1997Authors == shipped.relativistic1997Authors ||
+          citations.relativistic2001Authors == shipped.relativistic2001Authors)) ||
+        (key == kFirstDatabaseKey && citations.databaseAuthor == shipped.databaseAuthor);
+    if (placeholder) {
+      families.push_back(key == kFirstDatabaseKey ? "keys 100 and above"
+                                                  : "key " + std::to_string(key));
+    }
+  }
+  return families;
+}
+
 }  // namespace
 
-SiteSummary buildSite(LineSource& library, const SiteRequest& request) {
-  TitleKeeper titled(library);
+SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest& request) {
   std::vector<SiteEntry> entries;
+  std::vector<LibraryTitle> titles;
   EntryNamer namer;
-  LibraryScanner scanner(titled);
-  while (std::optional<LibraryEntry> entry = scanner.next()) {
-    SiteEntry site{std::move(*entry), {}, {}, {}};
-    if (site.entry.headerRead) site.name = namer.next(*site.entry.wf);
-    entries.push_back(std::move(site));
+  for (std::size_t l = 0; l < libraries.size(); ++l) {
+    TitleKeeper titled(*libraries[l]);
+    LibraryScanner scanner(titled);
+    std::int64_t number = 0;
+    while (std::optional<LibraryEntry> entry = scanner.next()) {
+      SiteEntry site{std::move(*entry), l, ++number, {}, {}, {}};
+      if (site.entry.headerRead) site.name = namer.next(*site.entry.wf);
+      entries.push_back(std::move(site));
+    }
+    titles.push_back({std::string(libraries[l]->name()), titled.title()});
   }
+
+  SiteSummary summary;
+  summary.placeholderFamilies = placeholderFamilies(entries, request.citations);
+  const Shared shared{request, titles, !summary.placeholderFamilies.empty()};
 
   createFolder(request.outDir / kEntryFolder);
   std::vector<std::optional<EntryFault>> faults(entries.size());
   std::atomic<std::size_t> done{0};
   const auto task = [&](std::size_t i) {
-    faults[i] = writeEntry(entries[i], i, library.name(), request);
+    faults[i] = writeEntry(entries[i], i, shared);
     entries[i].entry.wf.reset();  // the tables are no longer needed
     if (request.progress) request.progress(++done, entries.size(), entries[i].name);
   };
@@ -112,21 +174,26 @@ SiteSummary buildSite(LineSource& library, const SiteRequest& request) {
     for (std::size_t i = 0; i < entries.size(); ++i) task(i);
   }
 
+  std::vector<IndexRow> all;
   for (std::string_view page : kIndexPages) {
     std::vector<IndexRow> rows;
     for (const SiteEntry& site : entries) {
       if (site.row && site.indexPage == page) rows.push_back(*site.row);
     }
+    all.insert(all.end(), rows.begin(), rows.end());
     writeFileAtomically(request.outDir / page,
-                        indexPageHtml(page, titled.title(), std::move(rows), kEntryFolder,
-                                      request.citations));
+                        indexPageHtml(page, titles, std::move(rows), kEntryFolder,
+                                      request.citations, shared.placeholders));
+    ++summary.indexPages;
   }
+  writeFileAtomically(request.outDir / kStartPage,
+                      startPageHtml(titles, all, kEntryFolder, shared.placeholders));
+  ++summary.indexPages;
 
-  SiteSummary summary;
   summary.entries = entries.size();
-  for (std::optional<EntryFault>& fault : faults) {
-    if (fault) {
-      summary.skipped.push_back(std::move(*fault));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (faults[i]) {
+      summary.skipped.push_back({entries[i].library, std::move(*faults[i])});
     } else {
       ++summary.written;
     }

@@ -22,7 +22,11 @@ namespace fs = std::filesystem;
 
 const fs::path kDemoLibrary = demoLibrary();
 const fs::path kGoldenLibrary = goldenLibrary();
-const std::set<std::string> kIndexPages = {"hf02-18.htm", "hf19-54.htm", "hf_excit.htm"};
+const std::set<std::string> kIndexPages = {"hf02-18.htm", "hf19-54.htm", "hf_excit.htm",
+                                           "index.html"};
+constexpr const char* kSuffixes[] = {".html",         ".htm",           ".out",
+                                     ".json",         "-density.svg",   "-density-log.svg",
+                                     "-momentum.svg", "-compton.svg",   "-formfactor.svg"};
 
 std::string siteOf(const fs::path& library) { return "site '" + library.string() + "' site"; }
 
@@ -33,13 +37,11 @@ std::set<std::string> namesOf(const std::map<std::string, std::string>& tree) {
   return names;
 }
 
-// The index pages, then NAME.htm, NAME.out, NAME.json and NAME-density.svg
-// in tables/ for each name.
+// The start and index pages, then every output in tables/ for each name.
 std::set<std::string> siteFiles(std::initializer_list<std::string> names) {
   std::set<std::string> files = kIndexPages;
   for (const std::string& name : names) {
-    for (const char* suffix : {".htm", ".out", ".json", "-density.svg"})
-      files.insert("tables/" + name + suffix);
+    for (const char* suffix : kSuffixes) files.insert("tables/" + name + suffix);
   }
   return files;
 }
@@ -60,7 +62,9 @@ TEST(SiteCommand, EveryDemoEntryEqualsTheRunWithoutArguments) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            "stotab site: 8 entry pages and 3 index pages written to site, 0 entries skipped\n");
+            "stotab site: warning: the citations of key 2 name placeholder authors; the pages say "
+            "so (name the authors in a --config file)\n"
+            "stotab site: 8 entry pages and 4 index pages written to site, 0 entries skipped\n");
   const auto tree = readTree(dir / "site");
   EXPECT_EQ(namesOf(tree), siteFiles({"He-k2", "Li-k2", "Be-k2", "C-k2", "Ne-k2", "Ar-k2",
                                       "Cr-k2", "Nb-k2"}));
@@ -117,10 +121,12 @@ TEST(SiteCommand, EveryLinkReachesAFile) {
     ASSERT_EQ(runTool(dir.path(), siteOf(library)).status, 0);
     std::size_t checked = 0;
     for (const auto& [name, bytes] : readTree(dir / "site")) {
-      if (!name.ends_with(".htm")) continue;
-      for (const std::string& link : linksOf(bytes)) {
+      if (!name.ends_with(".htm") && !name.ends_with(".html")) continue;
+      for (std::string link : linksOf(bytes)) {
         if (link.find("://") != std::string::npos) continue;
         ++checked;
+        link = link.substr(0, link.find('#'));
+        if (link.empty()) continue;  // within the page
         const fs::path target = (dir / "site" / name).parent_path() / link;
         EXPECT_TRUE(fs::is_regular_file(target)) << name << " links to " << link;
       }
@@ -129,7 +135,9 @@ TEST(SiteCommand, EveryLinkReachesAFile) {
   }
 }
 
-TEST(SiteCommand, IndexPagesPassTheChecker) {
+// The site's own pages: the start page, the index pages and the entries'
+// pages (not the legacy pages).
+TEST(SiteCommand, OwnPagesPassTheChecker) {
   if (std::system("command -v tidy > /dev/null 2>&1") != 0) {
     GTEST_SKIP() << "tidy is not installed (Debian package tidy): the pages are not checked";
   }
@@ -138,7 +146,8 @@ TEST(SiteCommand, IndexPagesPassTheChecker) {
   for (const fs::path& library : {kGoldenLibrary, kDemoLibrary}) {
     TempDir dir;
     ASSERT_EQ(runTool(dir.path(), siteOf(library)).status, 0);
-    for (const std::string& index : kIndexPages) {
+    for (const auto& [index, bytes] : readTree(dir / "site")) {
+      if (!kIndexPages.contains(index) && !index.ends_with(".html")) continue;
       SCOPED_TRACE(library.filename().string() + ": " + index);
       const fs::path messages = dir / "tidy.txt";
       const int status = std::system(("tidy -q -e '" + (dir / "site" / index).string() +
@@ -157,7 +166,9 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             std::string(kUnreadableFault) + kZeroPowerFault +
-                "stotab site: 3 entry pages and 3 index pages written to site, 2 entries skipped\n");
+                "stotab site: warning: the citations of key 1 and key 2 name placeholder authors; "
+                "the pages say so (name the authors in a --config file)\n"
+                "stotab site: 3 entry pages and 4 index pages written to site, 2 entries skipped\n");
   // The repeated He of key 1 keeps its name although an entry before it fails.
   EXPECT_EQ(namesOf(readTree(dir / "site")), siteFiles({"He-k1", "He-k1-2", "Li-k2"}));
   std::vector<std::string> listed;
@@ -166,7 +177,7 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   }
   std::vector<std::string> expected;
   for (const char* name : {"He-k1", "He-k1-2", "Li-k2"}) {
-    for (const char* suffix : {".htm", ".out", ".json", "-density.svg"}) {
+    for (const char* suffix : {".html", ".htm", ".out", ".json", ".html#plots"}) {
       expected.push_back("tables/" + std::string(name) + suffix);
     }
   }
@@ -234,7 +245,7 @@ TEST(SiteCommand, HelpShowsExamplesAndExitStatuses) {
   TempDir dir;
   const auto result = runTool(dir.path(), "site --help");
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("usage: stotab site [OPTIONS] LIBRARY OUTDIR"), std::string::npos);
+  EXPECT_NE(result.out.find("usage: stotab site [OPTIONS] LIBRARY..."), std::string::npos);
   EXPECT_NE(result.out.find("Example:\n  stotab site "), std::string::npos);
   EXPECT_NE(result.out.find("Exit status: 0 when"), std::string::npos);
   const auto usage = runTool(dir.path(), "site only-one-argument");
