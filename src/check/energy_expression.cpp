@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "reports/element_tables.h"
-#include "reports/labels.h"
+#include "model/angular_letters.h"
+#include "model/labels.h"
 
 namespace stotab {
 
@@ -63,11 +63,7 @@ std::optional<ExpressionState> pairOfOpenShells(const std::vector<Shell>& open) 
 
 }  // namespace
 
-std::string termText(const LsTerm& term) {
-  const std::string letter(termLetter(term.Ltot));
-  if (letter == " ") return std::to_string(term.Nspin) + " L=" + std::to_string(term.Ltot);
-  return std::to_string(term.Nspin) + letter;
-}
+std::string termText(const LsTerm& term) { return termSymbol(term.Nspin, term.Ltot); }
 
 LsTerm lowestTerm(std::int32_t l, std::int32_t q) {
   // Spin-up electrons fill m = l, l - 1, ..., -l first, then spin-down ones
@@ -92,7 +88,7 @@ ExpressionState expressionState(const WaveFunction& wf) {
     if (shell.l < 0) {
       return noTerm(shellText(shell), "nl code " + std::to_string(shell.nl) + " names no shell");
     }
-    const std::string letter(tableShellLetter(shell.l));
+    const std::string letter(shellLetterOfL(shell.l));
     if (shell.q < 0) return noTerm(shellText(shell), "a negative occupation");
     if (shell.q > capacityOf(shell.l)) {
       return noTerm(shellText(shell), letter + " shells hold at most " +
@@ -119,7 +115,7 @@ ExpressionState expressionState(const WaveFunction& wf) {
       if (open[a].l == open[b].l) {
         return noTerm(configuration,
                       "the expression gives the configuration average between two open " +
-                          std::string(tableShellLetter(open[a].l)) +
+                          std::string(shellLetterOfL(open[a].l)) +
                           " shells, not the energy of a term");
       }
     }

@@ -8,12 +8,12 @@
 
 #include "check/energy_expression.h"
 #include "core/fatal.h"
+#include "model/data_keys.h"
+#include "model/elements.h"
+#include "model/labels.h"
+#include "model/orbital_pairs.h"
 #include "numerics/evaluation.h"
 #include "properties/properties.h"
-#include "reports/element_tables.h"
-#include "reports/labels.h"
-#include "reports/report_parts.h"
-#include "reports/reports.h"
 
 namespace stotab {
 
@@ -272,15 +272,9 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
 
 void checkRange(const LibraryEntry& entry, Findings& findings) {
   const WaveFunction& wf = *entry.wf;
-  constexpr std::int32_t kTabulatedElements = 54;
   if (wf.nei < 1) {
     findings.add(Severity::Warning, "range", entry.headerLine,
                  "nei " + std::to_string(wf.nei) + ": an atom or ion has at least one electron");
-  } else if (wf.nei > kTabulatedElements && wf.key < kFirstDatabaseKey) {
-    findings.add(Severity::Warning, "range", entry.headerLine,
-                 "nei " + std::to_string(wf.nei) +
-                     " is outside 1..54: the tabulated page has no valence configuration for "
-                     "its title");
   }
   if (wf.Z < 1 || wf.Z > kElementCount) {
     findings.add(Severity::Warning, "range", entry.headerLine,

@@ -6,8 +6,8 @@
 #include "check/entry_name.h"
 #include "check/reach.h"
 #include "library/library_scan.h"
+#include "model/labels.h"
 #include "records/line_source.h"
-#include "reports/labels.h"
 
 namespace stotab {
 

@@ -6,7 +6,7 @@
 
 #include "check/entry_name.h"
 #include "library/selection.h"
-#include "reports/labels.h"
+#include "model/labels.h"
 
 namespace stotab {
 

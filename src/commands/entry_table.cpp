@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "model/labels.h"
 #include "props_output/aligned_table.h"
-#include "reports/labels.h"
 
 namespace stotab {
 

@@ -23,12 +23,12 @@
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "library/selection.h"
+#include "model/labels.h"
 #include "parallel/work_pool.h"
 #include "props_output/non_finite.h"
 #include "props_output/props_csv.h"
 #include "props_output/props_json.h"
 #include "props_output/props_table.h"
-#include "reports/labels.h"
 #include "site/atomic_file.h"
 #include "site/entry_outputs.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "reports/labels.h"
+#include "model/labels.h"
 
 namespace stotab {
 

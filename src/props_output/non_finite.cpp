@@ -4,9 +4,9 @@
 #include <limits>
 #include <span>
 
+#include "model/orbital_pairs.h"
 #include "props_output/grid_sections.h"
 #include "props_output/number_text.h"
-#include "reports/report_parts.h"
 
 namespace stotab {
 

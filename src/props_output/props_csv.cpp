@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "model/labels.h"
 #include "props_output/grid_sections.h"
 #include "props_output/number_text.h"
-#include "reports/labels.h"
 
 namespace stotab {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reports/labels.h"
+#include "model/labels.h"
 
 namespace stotab {
 

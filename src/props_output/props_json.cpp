@@ -4,9 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "model/labels.h"
+#include "model/orbital_pairs.h"
 #include "props_output/grid_sections.h"
-#include "reports/labels.h"
-#include "reports/report_parts.h"
 
 namespace stotab {
 

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "model/labels.h"
+#include "model/orbital_pairs.h"
 #include "props_output/aligned_table.h"
 #include "props_output/grid_sections.h"
 #include "props_output/number_text.h"
-#include "reports/labels.h"
-#include "reports/report_parts.h"
 
 namespace stotab {
 

@@ -6,21 +6,17 @@ namespace stotab {
 
 namespace {
 
-// Two characters per element, Z = 1 first.
-constexpr std::string_view kSymbols =
-    " HHeLiBe B C N O FNe"  // 1..10
-    "NaMgAlSi P SClAr KCa"  // 11..20
-    "ScTi VCrMnFeCoNiCuZn"  // 21..30
-    "GaGeAsSeBrKrRbSr YZr"  // 31..40
-    "NbMoTcRuRhPdAgCdInSn"  // 41..50
-    "SbTe IXeCsBaLaCePrNd"  // 51..60
-    "PmSmEuGdTbDyHoErTmYb"  // 61..70
-    "LuHfTa WReOsIrPtAuHg"  // 71..80
-    "TlPbBiPoAtRnFrRaAcTh"  // 81..90
-    "Pa UNpPuAmCmBkCfEsFm"  // 91..100
-    "MdNoLrRfDbSgBhHsMtDs"  // 101..110
-    "RgCnNhFlMcLvTsOg";     // 111..118
-static_assert(kSymbols.size() == 2 * kElementCount);
+// Two characters per element, Z = 1 first: the model's symbols, a
+// one-letter symbol after a blank.
+constexpr std::array<char, 2 * kElementCount> kPaddedSymbols = [] {
+  std::array<char, 2 * kElementCount> padded{};
+  for (std::size_t i = 0; i < kElements.size(); ++i) {
+    const std::string_view symbol = kElements[i].symbol;
+    padded[2 * i] = symbol.size() == 2 ? symbol[0] : ' ';
+    padded[2 * i + 1] = symbol.back();
+  }
+  return padded;
+}();
 
 constexpr std::array<ValenceConfig, 54> kValence{{
     {10, 1, 0, 0},  {10, 2, 0, 0},                                   // H, He
@@ -54,7 +50,7 @@ std::string_view letterAt(std::string_view letters, std::int32_t index, std::str
 
 std::string_view elementSymbol(std::int32_t Z) {
   if (Z < 1 || Z > kElementCount) return "??";
-  return kSymbols.substr(2 * static_cast<std::size_t>(Z - 1), 2);
+  return {kPaddedSymbols.data() + 2 * static_cast<std::size_t>(Z - 1), 2};
 }
 
 std::optional<ValenceConfig> valenceConfig(std::int32_t nei) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "model/elements.h"
+
 namespace stotab {
 
 // Ground-state valence configuration of the neutral atom with a given number
@@ -21,10 +23,7 @@ struct ValenceConfig {
   std::int32_t occ2 = 0;
 };
 
-// Elements with a symbol: Z = 1 to kElementCount.
-inline constexpr std::int32_t kElementCount = 118;
-
-// The chemical symbol of Z = 1..118, two characters, a one-letter symbol
+// The chemical symbol of Z = 1..kElementCount, two characters, a one-letter symbol
 // right-justified (" H"); "??" for any other Z.
 std::string_view elementSymbol(std::int32_t Z);
 

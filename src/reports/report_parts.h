@@ -1,7 +1,7 @@
 #pragma once
-// Small pieces shared by the text report and the two page layouts: loop bounds
-// that stay inside the tables' capacity, nl labels, the order of the overlap
-// tests, the test lines, and quoting a setting into a template.
+// Small pieces shared by the text report and the two page layouts: nl labels,
+// the configuration items, the test lines (in the order of the model's
+// overlap pairs), and quoting a setting into a template.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/orbital_pairs.h"
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "records/record_formatter.h"
@@ -27,18 +28,6 @@ ShellLabel shellLabel(std::int32_t nl);
 // The configuration items: for every loaded orbital from the last to the
 // first, its n (I1), shell letter (A1) and occupation (I3).
 std::vector<Item> configurationItems(const WaveFunction& wf);
-
-// Calls visit(k, i) (0-based, k < i) for every pair of loaded orbitals of equal
-// l, in the order (1,2), (1,3), (2,3), (1,4), ...
-template <typename Visit>
-void forEachEqualLPair(const WaveFunction& wf, Visit&& visit) {
-  const int count = orbitalCount(wf);
-  for (int i = 0; i < count; ++i) {
-    for (int k = 0; k < i; ++k) {
-      if (angularOf(wf.tables[k].nl) == angularOf(wf.tables[i].nl)) visit(k, i);
-    }
-  }
-}
 
 // The templates of the tests: a heading, one normalisation line per orbital
 // (n and letter twice, then 1.0 - norm), optionally a record between the two

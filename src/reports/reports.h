@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/data_keys.h"
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "records/record_target.h"
@@ -23,11 +24,6 @@ void writeTextReport(const WaveFunction& wf, const Evaluation& results,
 // 100) or for database functions (keys of 100 and above).
 void writePage(const WaveFunction& wf, const Evaluation& results,
                const CitationSettings& citations, RecordTarget& page);
-
-// Data-set keys with a layout of their own: the relativistic functions (no
-// orbital energies, no energies) and the database functions.
-inline constexpr std::int32_t kRelativisticKey = 3;
-inline constexpr std::int32_t kFirstDatabaseKey = 100;
 
 // The index pages of the site that the pages link back to, in the folder
 // above them: tabulated functions with nei up to 18, with nei 19 and above,

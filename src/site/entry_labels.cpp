@@ -1,26 +1,22 @@
 #include "site/entry_labels.h"
 
-#include "reports/element_tables.h"
-#include "reports/labels.h"
+#include "model/angular_letters.h"
 #include "site/html.h"
 
 namespace stotab {
 
-namespace {
-
-std::string termLetterText(std::int32_t Ltot) {
-  const std::string_view letter = termLetter(Ltot);
-  return letter == " " ? "L=" + std::to_string(Ltot) : std::string(letter);
-}
-
-}  // namespace
-
-std::string termText(std::int32_t Nspin, std::int32_t Ltot) {
-  return std::to_string(Nspin) + termLetterText(Ltot);
-}
+std::string termText(std::int32_t Nspin, std::int32_t Ltot) { return termSymbol(Nspin, Ltot); }
 
 std::string termHtml(std::int32_t Nspin, std::int32_t Ltot) {
-  return "<sup>" + std::to_string(Nspin) + "</sup>" + termLetterText(Ltot);
+  const std::string multiplicity = std::to_string(Nspin);
+  return "<sup>" + multiplicity + "</sup>" +
+         escapeHtml(termSymbol(Nspin, Ltot).substr(multiplicity.size()));
+}
+
+std::string shellHtml(std::int32_t n, std::int32_t l, std::int32_t occupation) {
+  const std::string_view letter = shellLetterOfL(l);
+  return std::to_string(n) + (letter.empty() ? std::string("?") : std::string(letter)) +
+         "<sup>" + std::to_string(occupation) + "</sup>";
 }
 
 std::string configurationHtml(const WaveFunction& wf) {
@@ -28,8 +24,7 @@ std::string configurationHtml(const WaveFunction& wf) {
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const WfTable& table = wf.tables[i];
     if (!text.empty()) text += ' ';
-    text += escapeHtml(orbitalLabel(table.nl));
-    text += "<sup>" + std::to_string(table.occupation) + "</sup>";
+    text += shellHtml(principalOf(table.nl), angularOf(table.nl), table.occupation);
   }
   return text;
 }

@@ -1,6 +1,6 @@
 #include "site/entry_names.h"
 
-#include "reports/labels.h"
+#include "model/labels.h"
 
 namespace stotab {
 

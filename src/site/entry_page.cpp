@@ -3,7 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "reports/labels.h"
+#include "model/labels.h"
+#include "site/index_page.h"
 #include "reports/reports.h"
 #include "site/entry_labels.h"
 #include "site/html.h"
@@ -101,7 +102,7 @@ std::string filesHtml(const EvaluatedEntry& entry) {
       continue;
     html += "<li>" + htmlLink(name + std::string(output.suffix), output.linkText) + "</li>\n";
   }
-  const std::string_view index = indexPageOf(entry.wf);
+  const std::string_view index = siteIndexPageOf(entry.wf);
   html += "<li>" + htmlLink("../" + std::string(index),
                             "Index: " + std::string(sitePageOf(index).navigation)) +
           "</li>\n";

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "reports/reports.h"
+#include "site/index_page.h"
 
 namespace stotab {
 
@@ -55,8 +55,10 @@ constexpr SitePage kPages[] = {
     {kStartPage, "Analytic Hartree-Fock wave functions", "Start"},
     {kFirstTabulatedIndex, "Tabulated wave functions: atoms and ions with up to 18 electrons",
      "Up to 18 electrons"},
-    {kSecondTabulatedIndex, "Tabulated wave functions: atoms and ions with 19 or more electrons",
-     "19 or more electrons"},
+    {kSecondTabulatedIndex, "Tabulated wave functions: atoms and ions with 19 to 54 electrons",
+     "19 to 54 electrons"},
+    {kHeavyTabulatedIndex, "Tabulated wave functions: atoms and ions with 55 or more electrons",
+     "55 or more electrons"},
     {kDatabaseIndex, "Wave functions of the Velkaro database", "Velkaro database"},
 };
 

@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "reports/element_tables.h"
-#include "reports/labels.h"
+#include "model/labels.h"
 #include "reports/reports.h"
 #include "site/entry_labels.h"
 #include "site/entry_outputs.h"
@@ -20,9 +19,7 @@ std::string configurationCell(const IndexRow& row) {
   std::string text;
   for (const IndexRow::Shell& shell : row.shells) {
     if (!text.empty()) text += ' ';
-    text += std::to_string(shell.n);
-    text += escapeHtml(tableShellLetter(shell.l));
-    text += "<sup>" + std::to_string(shell.occupation) + "</sup>";
+    text += shellHtml(shell.n, shell.l, shell.occupation);
   }
   return text;
 }
@@ -119,6 +116,14 @@ constexpr std::string_view kTableHead =
     "<th scope=\"col\">Files</th></tr></thead>\n";
 
 }  // namespace
+
+std::string_view siteIndexPageOf(const WaveFunction& wf) {
+  constexpr std::int32_t kLastSecondIndexElectrons = 54;
+  if (wf.key < kFirstDatabaseKey && wf.nei > kLastSecondIndexElectrons) {
+    return kHeavyTabulatedIndex;
+  }
+  return indexPageOf(wf);
+}
 
 IndexRow indexRowOf(const WaveFunction& wf, const Evaluation& results, std::string name,
                     std::size_t fileOrder) {

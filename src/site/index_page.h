@@ -1,6 +1,6 @@
 #pragma once
-// The index pages of a site: hf02-18.htm, hf19-54.htm and hf_excit.htm, the
-// pages that every entry's legacy page links back to. Each is an HTML5 page in
+// The index pages of a site: hf02-18.htm, hf19-54.htm, hf55-118.htm and
+// hf_excit.htm. Each is an HTML5 page in
 // UTF-8 that fits a phone and a desktop without sideways scrolling (on a
 // narrow screen each row becomes a block of labelled values): the navigation
 // at the top, the libraries' title lines, the citation of every data-set
@@ -9,6 +9,7 @@
 // modern page. Everything that comes from a library or the settings is
 // escaped.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "reports/citations.h"
+#include "reports/reports.h"
 
 namespace stotab {
 
@@ -50,6 +52,17 @@ struct IndexRow {
   bool plots = true;
 };
 
+// The site's index pages: the three that the entries' legacy pages link back
+// to, and one for the tabulated functions of more than 54 electrons, which
+// the legacy pages link back to the page of 19 and more (their bytes are
+// fixed) and which the other index pages link to.
+inline constexpr std::string_view kHeavyTabulatedIndex = "hf55-118.htm";
+inline constexpr std::array<std::string_view, 4> kSiteIndexPages = {
+    kFirstTabulatedIndex, kSecondTabulatedIndex, kHeavyTabulatedIndex, kDatabaseIndex};
+
+// The index page that lists `wf`.
+std::string_view siteIndexPageOf(const WaveFunction& wf);
+
 IndexRow indexRowOf(const WaveFunction& wf, const Evaluation& results, std::string name,
                     std::size_t fileOrder);
 
@@ -59,8 +72,8 @@ struct LibraryTitle {
   std::string title;  // its first line
 };
 
-// The whole page `indexPage` (one of kIndexPages) with the rows that belong on
-// it (indexPageOf of each row's entry); `folder` holds the entries' files.
+// The whole page `indexPage` (one of kSiteIndexPages) with the rows that
+// belong on it (siteIndexPageOf of each row's entry); `folder` holds the entries' files.
 std::string indexPageHtml(std::string_view indexPage, const std::vector<LibraryTitle>& libraries,
                           std::vector<IndexRow> rows, std::string_view folder,
                           const CitationSettings& citations, bool placeholderCitations = false);

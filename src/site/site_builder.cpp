@@ -109,7 +109,7 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const S
   site.row->library = library.name;
   site.row->json = request.json;
   site.row->plots = request.plots;
-  site.indexPage = indexPageOf(*entry.wf);
+  site.indexPage = siteIndexPageOf(*entry.wf);
   return std::nullopt;
 }
 
@@ -175,7 +175,7 @@ SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest&
   }
 
   std::vector<IndexRow> all;
-  for (std::string_view page : kIndexPages) {
+  for (std::string_view page : kSiteIndexPages) {
     std::vector<IndexRow> rows;
     for (const SiteEntry& site : entries) {
       if (site.row && site.indexPage == page) rows.push_back(*site.row);

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "reports/element_tables.h"
-#include "reports/labels.h"
+#include "model/elements.h"
+#include "model/labels.h"
 #include "site/entry_labels.h"
 #include "site/html.h"
 
@@ -80,7 +80,8 @@ std::string startPageHtml(const std::vector<LibraryTitle>& libraries, std::vecto
     const std::string at = " style=\"grid-row: " + std::to_string(place.row) +
                            "; grid-column: " + std::to_string(place.column) + "\"";
     // A gap between the main table and the f block.
-    const std::string title = " title=\"Z = " + std::to_string(Z) + "\"" +
+    const std::string title = " title=\"" + std::string(elementName(Z)) + ", Z = " +
+                              std::to_string(Z) + "\"" +
                               (place.row == 9 ? " class=\"f\"" : "");
     if (byElement.contains(Z)) {
       html += "<a href=\"#" + escapeHtml(symbol) + "\"" + at + title + ">" + escapeHtml(symbol) +
@@ -95,14 +96,13 @@ std::string startPageHtml(const std::vector<LibraryTitle>& libraries, std::vecto
   if (byElement.empty()) html += "<p>The libraries hold no entry.</p>\n";
   for (const auto& [Z, entries] : byElement) {
     const std::string symbol = elementLabel(Z);
-    html += "<h3 id=\"" + escapeHtml(symbol) + "\">" + escapeHtml(symbol) + " (Z = " +
-            std::to_string(Z) + ")</h3>\n<ul>\n";
+    html += "<h3 id=\"" + escapeHtml(symbol) + "\">" + escapeHtml(symbol) + ", " +
+            escapeHtml(elementName(Z)) + " (Z = " + std::to_string(Z) + ")</h3>\n<ul>\n";
     for (const IndexRow* row : entries) {
       std::string configuration;
       for (const IndexRow::Shell& shell : row->shells) {
         if (!configuration.empty()) configuration += ' ';
-        configuration += std::to_string(shell.n) + escapeHtml(tableShellLetter(shell.l)) +
-                         "<sup>" + std::to_string(shell.occupation) + "</sup>";
+        configuration += shellHtml(shell.n, shell.l, shell.occupation);
       }
       html += "<li><a href=\"" + escapeHtml(folder) + "/" + escapeHtml(row->name) + ".html\">" +
               escapeHtml(row->label) + " " + termHtml(row->Nspin, row->Ltot) + ", key " +

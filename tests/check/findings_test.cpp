@@ -7,6 +7,7 @@
 
 #include "check_lines.h"
 #include "model/wave_function.h"
+#include "support/test_support.h"
 
 namespace stotab::test {
 namespace {
@@ -216,6 +217,24 @@ TEST(CheckFindings, HeaderValuesAndTheEnergyExpression) {
        kHead + "1 4 0 1.0 3\n# 1 10 -0.5\n 10 1 1.05\n\n", ""},
   };
   expectFindings(std::begin(cases), std::end(cases));
+}
+
+// Lines `first` to `last` (from 1) of `text`.
+std::string linesOf(const std::string& text, int first, int last) {
+  std::size_t start = 0;
+  for (int l = 1; l < first; ++l) start = text.find('\n', start) + 1;
+  std::size_t end = start;
+  for (int l = first; l <= last; ++l) end = text.find('\n', end) + 1;
+  return text.substr(start, end - start);
+}
+
+// The published caesium (55 electrons, 6s1 2S; lines 404 to 549 of the
+// sample of published functions) is sound: no range or other finding.
+TEST(CheckFindings, AnAtomPastXenonIsInRange) {
+  const std::string sample = readFile(sourcePath("tests/numerics/data/tables-sample.src"));
+  const std::string caesium = linesOf(sample, 404, 549);
+  ASSERT_EQ(caesium.substr(0, 18), " 55  2  0  55.0  2");
+  EXPECT_EQ(checkLines(kHead + caesium), "");
 }
 
 }  // namespace

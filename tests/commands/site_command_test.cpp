@@ -2,6 +2,7 @@
 // without arguments, the index pages and their links, the same tree for every
 // thread count, skipped entries, a refused config, and running again.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 
 const fs::path kDemoLibrary = demoLibrary();
 const fs::path kGoldenLibrary = goldenLibrary();
-const std::set<std::string> kIndexPages = {"hf02-18.htm", "hf19-54.htm", "hf_excit.htm",
-                                           "index.html"};
+const std::set<std::string> kIndexPages = {"hf02-18.htm", "hf19-54.htm", "hf55-118.htm",
+                                           "hf_excit.htm", "index.html"};
 constexpr const char* kSuffixes[] = {".html",         ".htm",           ".out",
                                      ".json",         "-density.svg",   "-density-log.svg",
                                      "-momentum.svg", "-compton.svg",   "-formfactor.svg"};
@@ -64,7 +65,7 @@ TEST(SiteCommand, EveryDemoEntryEqualsTheRunWithoutArguments) {
   EXPECT_EQ(result.err,
             "stotab site: warning: the citations of key 2 name placeholder authors; the pages say "
             "so (name the authors in a --config file)\n"
-            "stotab site: 8 entry pages and 4 index pages written to site, 0 entries skipped\n");
+            "stotab site: 8 entry pages and 5 index pages written to site, 0 entries skipped\n");
   const auto tree = readTree(dir / "site");
   EXPECT_EQ(namesOf(tree), siteFiles({"He-k2", "Li-k2", "Be-k2", "C-k2", "Ne-k2", "Ar-k2",
                                       "Cr-k2", "Nb-k2"}));
@@ -91,25 +92,35 @@ TEST(SiteCommand, TreeIsTheSameForEveryJobCount) {
 }
 
 // Entries go to the index page their own pages link back to: nei up to 18,
-// 19 and above, keys of 100 and above.
+// 19 to 54, keys of 100 and above; tabulated entries of more than 54
+// electrons (Nd-2 has 62) have a page of their own, and their pages link back
+// to the page of 19 and more, which links to it. Every index page links to
+// the others and to the start page.
 TEST(SiteCommand, EntriesAreListedWhereTheirPagesLinkBack) {
   TempDir dir;
   ASSERT_EQ(runTool(dir.path(), siteOf(kGoldenLibrary)).status, 0);
-  const std::map<std::string, std::vector<std::string>> expected = {
-      {"hf02-18.htm", {"tables/He-k1.htm", "tables/Ca+2-k2.htm"}},
-      {"hf19-54.htm", {"tables/Ar--k3.htm", "tables/Ga+-k50.htm", "tables/Nd-2-k99.htm"}},
-      {"hf_excit.htm", {"tables/Rb+-k100.htm"}},
+  const struct {
+    std::string index;
+    std::vector<std::string> pages;
+    std::string back;
+  } expected[] = {
+      {"hf02-18.htm", {"tables/He-k1.htm", "tables/Ca+2-k2.htm"}, "hf02-18.htm"},
+      {"hf19-54.htm", {"tables/Ar--k3.htm", "tables/Ga+-k50.htm"}, "hf19-54.htm"},
+      {"hf55-118.htm", {"tables/Nd-2-k99.htm"}, "hf19-54.htm"},
+      {"hf_excit.htm", {"tables/Rb+-k100.htm"}, "hf_excit.htm"},
   };
-  for (const auto& [index, pages] : expected) {
+  for (const auto& [index, pages, back] : expected) {
     SCOPED_TRACE(index);
-    std::vector<std::string> listed;
+    std::vector<std::string> listed, others;
     for (const std::string& link : linksOf(readFile(dir / "site" / index))) {
       if (link.starts_with("tables/") && link.ends_with(".htm")) listed.push_back(link);
+      if (kIndexPages.contains(link)) others.push_back(link);
     }
     EXPECT_EQ(listed, pages);
+    EXPECT_EQ(others.size(), kIndexPages.size() - 1);
+    EXPECT_EQ(std::find(others.begin(), others.end(), index), others.end());
     for (const std::string& page : pages) {
-      const std::string back = "../" + index;
-      EXPECT_NE(readFile(dir / "site" / page).find("href=\"" + back), std::string::npos) << page;
+      EXPECT_NE(readFile(dir / "site" / page).find("href=\"../" + back), std::string::npos) << page;
     }
   }
 }
@@ -168,7 +179,7 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
             std::string(kUnreadableFault) + kZeroPowerFault +
                 "stotab site: warning: the citations of key 1 and key 2 name placeholder authors; "
                 "the pages say so (name the authors in a --config file)\n"
-                "stotab site: 3 entry pages and 4 index pages written to site, 2 entries skipped\n");
+                "stotab site: 3 entry pages and 5 index pages written to site, 2 entries skipped\n");
   // The repeated He of key 1 keeps its name although an entry before it fails.
   EXPECT_EQ(namesOf(readTree(dir / "site")), siteFiles({"He-k1", "He-k1-2", "Li-k2"}));
   std::vector<std::string> listed;

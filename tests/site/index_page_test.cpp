@@ -55,7 +55,8 @@ std::vector<std::string> tableRows(const std::string& page) {
 }
 
 // Fe+ shows its own 3d6 4s1, not the 3d5 4s2 of the neutral atom with as many
-// electrons; the relativistic key has no energies; a term past H spells L.
+// electrons; the relativistic key has no energies; a term past H has its
+// spectroscopic letter (K for L = 7, J being left out).
 // The label links to the entry's page, then come its other files.
 TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
   const WaveFunction iron = atom(25, 26, 1, 6, 2,
@@ -86,7 +87,7 @@ TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
                 "<td data-label=\"Electrons\" class=\"number\">20</td>"
                 "<td data-label=\"Charge\" class=\"number\">0</td>"
                 "<td data-label=\"Configuration\"></td>"
-                "<td data-label=\"Term\"><sup>3</sup>L=7</td>"
+                "<td data-label=\"Term\"><sup>3</sup>K</td>"
                 "<td data-label=\"Key\" class=\"number\">1</td>"
                 "<td data-label=\"Library\">atoms.src</td>"
                 "<td data-label=\"Energy (hartree)\" class=\"number\">&ndash;</td>"
@@ -199,6 +200,23 @@ TEST(IndexPage, Escaping) {
       {"a\tb\x01\x7F\xC2\x85\xEF\xBF\xBE", "a\tb\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(escapeHtml(c.text), c.escaped) << c.text;
+}
+
+// The boundaries: 18 | 19, 54 | 55 electrons; database keys on their own
+// page whatever their electron count.
+TEST(IndexPage, EachEntryHasOnePage) {
+  const struct {
+    std::int32_t nei, key;
+    std::string_view page;
+  } cases[] = {
+      {1, 1, "hf02-18.htm"},    {18, 2, "hf02-18.htm"},    {19, 1, "hf19-54.htm"},
+      {54, 3, "hf19-54.htm"},   {55, 2, "hf55-118.htm"},   {103, 99, "hf55-118.htm"},
+      {150, 1, "hf55-118.htm"}, {60, 100, "hf_excit.htm"}, {2, 101, "hf_excit.htm"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(siteIndexPageOf(atom(c.nei, c.nei, c.key, 1, 0, {})), c.page)
+        << "nei " << c.nei << ", key " << c.key;
+  }
 }
 
 }  // namespace

@@ -8,18 +8,18 @@
 
 namespace stotab {
 
-// The element symbol of Z without padding: "Fe", "H"; "Z119" for a charge
-// the table lacks.
+// The element symbol of Z: "Fe", "H"; "Z119" for a charge without an element.
 std::string elementLabel(std::int32_t Z);
 
 // The element symbol and the charge Z - nei: "Ar", "Na+", "Fe+2", "Cl-",
-// "O-2"; "Z119" stands for the symbol of a charge the table lacks.
+// "O-2"; "Z119" stands for the symbol of a charge without an element.
 std::string ionLabel(const WaveFunction& wf);
 
 // The loaded orbitals with their occupations, in library order: "1s2 2s2 2p6".
 std::string configurationText(const WaveFunction& wf);
 
-// An orbital's label from its nl code: "2p", "10s"; an l without a letter shows "?".
+// An orbital's label from its nl code: "2p", "4f", "10s"; an l without a
+// letter (a negative code) shows "?".
 std::string orbitalLabel(std::int32_t nl);
 
 // A real value as a user enters it: the shortest text that reads back as the

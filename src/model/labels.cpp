@@ -1,25 +1,28 @@
-#include "reports/labels.h"
+#include "model/labels.h"
 
 #include <array>
 #include <charconv>
 
-#include "reports/element_tables.h"
-#include "reports/page_parts.h"
+#include "model/angular_letters.h"
+#include "model/elements.h"
 
 namespace stotab {
 
 std::string elementLabel(std::int32_t Z) {
-  if (Z < 1 || Z > kElementCount) return "Z" + std::to_string(Z);
-  const std::string_view symbol = elementSymbol(Z);
-  return std::string(symbol.substr(symbol.find_first_not_of(' ')));
+  if (!isElement(Z)) return "Z" + std::to_string(Z);
+  return std::string(chemicalSymbol(Z));
 }
 
 std::string ionLabel(const WaveFunction& wf) {
   std::string label = elementLabel(wf.Z);
-  const IonCharge charge = ionCharge(wf);
-  if (charge.sign == " ") return label;
-  label += charge.sign;
-  if (charge.magnitude != 1) label += std::to_string(charge.magnitude);
+  // The charge wraps like the 32-bit difference of the header's values.
+  const std::uint32_t difference =
+      static_cast<std::uint32_t>(wf.Z) - static_cast<std::uint32_t>(wf.nei);
+  const auto charge = static_cast<std::int32_t>(difference);
+  if (charge == 0) return label;
+  const std::uint32_t magnitude = charge < 0 ? 0u - difference : difference;
+  label += charge < 0 ? '-' : '+';
+  if (magnitude != 1) label += std::to_string(magnitude);
   return label;
 }
 
@@ -35,7 +38,9 @@ std::string configurationText(const WaveFunction& wf) {
 }
 
 std::string orbitalLabel(std::int32_t nl) {
-  return std::to_string(principalOf(nl)) + std::string(tableShellLetter(angularOf(nl)));
+  const std::string_view letter = shellLetterOfL(angularOf(nl));
+  return std::to_string(principalOf(nl)) +
+         (letter.empty() ? std::string("?") : std::string(letter));
 }
 
 std::string realText(double value) {

@@ -1,0 +1,55 @@
+// The C++ side of bench/python_density.py: the density of one library entry
+// on a logarithmic grid, computed in process on one thread, best of a few
+// runs, printed in seconds.
+//
+//   stotab_density_kernel LIBRARY LABEL POINTS [REPEATS]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "library/library_scan.h"
+#include "model/labels.h"
+#include "parallel/work_pool.h"
+#include "properties/properties.h"
+#include "records/text_file.h"
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: stotab_density_kernel LIBRARY LABEL POINTS [REPEATS]\n");
+    return 2;
+  }
+  const std::string label = argv[2];
+  const long points = std::atol(argv[3]);
+  const int repeats = argc > 4 ? std::atoi(argv[4]) : 5;
+  stotab::TextFile file(argv[1], stotab::TextFile::Mode::Read);
+  stotab::LibraryScanner scanner(file);
+  std::optional<stotab::LibraryEntry> found;
+  while (std::optional<stotab::LibraryEntry> entry = scanner.next()) {
+    if (!entry->fault && stotab::ionLabel(*entry->wf) == label) {
+      found = std::move(entry);
+      break;
+    }
+  }
+  if (!found) {
+    std::fprintf(stderr, "no entry %s\n", label.c_str());
+    return 1;
+  }
+  stotab::PropertyRequest request;
+  request.expectations = request.momentum = request.compton = request.formFactor = false;
+  request.rGrid = stotab::makeGrid({1e-4, 40.0, points, true});
+  stotab::WorkPool pool(1);
+  double best = 1e300;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const stotab::Properties props = stotab::computeProperties(*found->wf, request, &pool);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (props.density.density.size() != request.rGrid.size()) return 1;
+    best = std::min(best, took.count());
+  }
+  std::printf("%.6f\n", best);
+  return 0;
+}
