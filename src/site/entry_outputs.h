@@ -21,6 +21,7 @@
 #include "plots/entry_plots.h"
 #include "properties/properties.h"
 #include "reports/citations.h"
+#include "terms/term_energy.h"
 
 namespace stotab {
 
@@ -33,6 +34,7 @@ struct SiteEntryContext {
   // What the plots and the page's expectation values are drawn from.
   const PlotData* plotData = nullptr;
   std::span<const Finding> findings;  // the checks' findings for the entry
+  const TermEnergies* term = nullptr;  // the energies of the entry's own term
   bool placeholderCitations = false;  // the pages say so in their footer
   bool json = true;                   // NAME.json is written
   bool plots = true;                  // the plots are written

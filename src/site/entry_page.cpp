@@ -109,24 +109,56 @@ std::string filesHtml(const EvaluatedEntry& entry) {
   return html + "</ul>\n";
 }
 
+// The report's value and the term's where the term has one; a row is marked
+// where they differ by more than one part in a million.
 std::string energiesHtml(const EvaluatedEntry& entry) {
   std::string html = "<h2 id=\"energies\">Energies</h2>\n";
   if (entry.wf.key == kRelativisticKey) {
     return html + "<p>The relativistic functions (key 3) have no reported energies.</p>\n";
   }
   const EnergySummary& energy = entry.results.energy;
-  html += "<p>The energies of the report, from its energy expression (hartree).</p>\n";
-  std::string table = "<table>\n<thead><tr>" + headCell("Quantity") + headCell("Value") +
-                      "</tr></thead>\n<tbody>\n";
-  const auto row = [&](std::string_view name, double value) {
-    table += "<tr><td>" + std::string(name) + "</td>" + numberCell(fixedText(value, 8)) + "</tr>\n";
+  const TermEnergies* term = entry.site->term;
+  const bool termGiven = term != nullptr && term->total.has_value();
+  if (termGiven) {
+    html += "<p>The energies of the entry's own term " +
+            termHtml(entry.wf.Nspin, entry.wf.Ltot) +
+            " from its exact energy expression, beside those of the report, whose expression "
+            "may stand for another state; rows where the two differ by more than one part in a "
+            "million are marked &ne;. Hartree.</p>\n";
+  } else {
+    html += "<p>The energies of the report (hartree). The term has no energy of its own";
+    if (term != nullptr && !term->reason.empty()) html += ": " + escapeHtml(term->reason);
+    html += ".</p>\n";
+  }
+  std::string table = "<table>\n<thead><tr>" + headCell("Quantity");
+  if (termGiven) table += headCell("Term " + termHtml(entry.wf.Nspin, entry.wf.Ltot));
+  table += headCell("Report");
+  if (termGiven) table += headCell("Differs");
+  table += "</tr></thead>\n<tbody>\n";
+  const auto row = [&](std::string_view name, const std::optional<double>& ofTerm, double report) {
+    table += "<tr><td>" + std::string(name) + "</td>";
+    if (termGiven) table += numberCell(ofTerm ? fixedText(*ofTerm, 8) : "&ndash;");
+    table += numberCell(fixedText(report, 8));
+    if (termGiven) {
+      const bool differs =
+          ofTerm && std::fabs(report - *ofTerm) > 1e-6 * std::fabs(*ofTerm);
+      table += differs ? "<td class=\"differs\">&ne;</td>" : "<td></td>";
+    }
+    table += "</tr>\n";
   };
-  row("Total energy E", energy.totalEnergy);
-  row("Kinetic energy T", energy.kineticEnergy);
-  row("Potential energy V", energy.potentialEnergy);
-  row("Virial ratio V/T", energy.virialRatio);
+  const auto of = [&](const std::optional<double> TermEnergies::*field) {
+    return termGiven ? term->*field : std::nullopt;
+  };
+  row("Total energy E", of(&TermEnergies::total), energy.totalEnergy);
+  row("Kinetic energy T", of(&TermEnergies::kinetic), energy.kineticEnergy);
+  row("Potential energy V", of(&TermEnergies::potential), energy.potentialEnergy);
+  row("Virial ratio V/T", of(&TermEnergies::virial), energy.virialRatio);
   table += "</tbody>\n</table>\n";
-  return html + scrolling(table);
+  html += scrolling(table);
+  if (term != nullptr && std::isfinite(term->average)) {
+    html += "<p>Configuration-average energy: " + fixedText(term->average, 8) + " hartree.</p>\n";
+  }
+  return html;
 }
 
 std::string orbitalsHtml(const EvaluatedEntry& entry) {
@@ -272,6 +304,7 @@ ul.files { display: flex; flex-wrap: wrap; gap: 0.25rem 1.25rem; list-style: non
 figure { margin: 1rem 0; }
 figure img { display: block; width: 100%; max-width: 40rem; height: auto; }
 figcaption { font-size: 0.9375rem; }
+.differs { color: #8a3b00; font-weight: bold; }
 )";
 
 }  // namespace

@@ -24,6 +24,23 @@ std::string configurationCell(const IndexRow& row) {
   return text;
 }
 
+// The term's energy, and the report's beside it only where they differ,
+// marked; the report's alone (marked) where the term has none.
+std::string energyCell(const IndexRow& row) {
+  if (row.termEnergy) {
+    std::string text = fixedText(*row.termEnergy, 8);
+    if (reportDiffers(row)) {
+      text += "<br><span class=\"differs\">report: " + fixedText(*row.totalEnergy, 8) +
+              " &ne;</span>";
+    }
+    return text;
+  }
+  if (row.totalEnergy) {
+    return fixedText(*row.totalEnergy, 8) + "<br><span class=\"differs\">report; no term energy</span>";
+  }
+  return "&ndash;";
+}
+
 std::string valueCell(const std::optional<double>& value) {
   return value ? fixedText(*value, 8) : "&ndash;";
 }
@@ -62,7 +79,7 @@ std::string rowHtml(const IndexRow& row, std::string_view folder) {
   cell("Term", false, termHtml(row.Nspin, row.Ltot));
   cell("Key", true, std::to_string(row.key));
   cell("Library", false, escapeHtml(std::filesystem::path(row.library).filename().string()));
-  cell("Energy (hartree)", true, valueCell(row.totalEnergy));
+  cell("Term energy (hartree)", true, energyCell(row));
   cell("Virial ratio", true, valueCell(row.virialRatio));
   cell("Files", false, filesCell(row, folder));
   return html + "</tr>\n";
@@ -95,6 +112,7 @@ constexpr std::string_view kIndexStyle = R"(.library .file { font-weight: bold; 
 .citations { font-size: 0.9375rem; padding-left: 1.25rem; }
 table.entries td:last-child a { margin-right: 0.5rem; white-space: nowrap; }
 table.entries sup { line-height: 0; }
+.differs { font-size: 0.875rem; color: #8a3b00; }
 @media (max-width: 48rem) {
   table.entries, table.entries tbody, table.entries tr, table.entries th, table.entries td {
     display: block; }
@@ -112,7 +130,7 @@ constexpr std::string_view kTableHead =
     "<th scope=\"col\">Electrons</th><th scope=\"col\">Charge</th>"
     "<th scope=\"col\">Configuration</th><th scope=\"col\">Term</th>"
     "<th scope=\"col\">Key</th><th scope=\"col\">Library</th>"
-    "<th scope=\"col\">Energy (hartree)</th><th scope=\"col\">Virial ratio</th>"
+    "<th scope=\"col\">Term energy (hartree)</th><th scope=\"col\">Virial ratio</th>"
     "<th scope=\"col\">Files</th></tr></thead>\n";
 
 }  // namespace
@@ -150,6 +168,11 @@ IndexRow indexRowOf(const WaveFunction& wf, const Evaluation& results, std::stri
   row.name = std::move(name);
   row.fileOrder = fileOrder;
   return row;
+}
+
+bool reportDiffers(const IndexRow& row) {
+  if (!row.termEnergy || !row.totalEnergy) return false;
+  return std::fabs(*row.totalEnergy - *row.termEnergy) > 1e-6 * std::fabs(*row.termEnergy);
 }
 
 void sortRows(std::vector<IndexRow>& rows) {

@@ -43,6 +43,8 @@ struct IndexRow {
   std::optional<double> kineticEnergy;
   std::optional<double> potentialEnergy;
   std::optional<double> virialRatio;
+  // The energy of the entry's own term, where it has one (hartree).
+  std::optional<double> termEnergy;
   std::string label;    // "Fe+"
   std::string name;     // of the entry's files: "Fe+-k2"
   std::string library;  // the library's name as given
@@ -77,6 +79,10 @@ struct LibraryTitle {
 std::string indexPageHtml(std::string_view indexPage, const std::vector<LibraryTitle>& libraries,
                           std::vector<IndexRow> rows, std::string_view folder,
                           const CitationSettings& citations, bool placeholderCitations = false);
+
+// The report's total energy differs from the term's by more than one part in
+// a million (both given).
+bool reportDiffers(const IndexRow& row);
 
 // The order of the rows on every page: electron count, Z, key, file order.
 void sortRows(std::vector<IndexRow>& rows);

@@ -66,6 +66,7 @@ struct Shared {
   const SiteRequest& request;
   const std::vector<LibraryTitle>& libraries;
   bool placeholders = false;
+  TermCoefficientCache* terms = nullptr;  // shared by the entries' tasks
 };
 
 // Evaluates the entry and writes its files; its fault when it cannot.
@@ -84,6 +85,7 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const S
   if (pool == nullptr) pool = &own.emplace(1);
   const std::vector<Finding> findings = entryFindings(entry, CheckOptions{}, *pool);
   const PlotData plots = plotData(*entry.wf, request.pool);
+  const TermEnergies term = computeTermEnergies(*entry.wf, shared.terms);
   const LibraryTitle& library = shared.libraries[site.library];
 
   SiteEntryContext context;
@@ -91,6 +93,7 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const S
   context.libraryTitle = library.title;
   context.plotData = &plots;
   context.findings = findings;
+  context.term = &term;
   context.placeholderCitations = shared.placeholders;
   context.json = request.json;
   context.plots = request.plots;
@@ -107,6 +110,7 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const S
   }
   site.row = indexRowOf(*entry.wf, *results, site.name, order);
   site.row->library = library.name;
+  if (entry.wf->key != kRelativisticKey) site.row->termEnergy = term.total;
   site.row->json = request.json;
   site.row->plots = request.plots;
   site.indexPage = siteIndexPageOf(*entry.wf);
@@ -158,7 +162,8 @@ SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest&
 
   SiteSummary summary;
   summary.placeholderFamilies = placeholderFamilies(entries, request.citations);
-  const Shared shared{request, titles, !summary.placeholderFamilies.empty()};
+  TermCoefficientCache terms;
+  const Shared shared{request, titles, !summary.placeholderFamilies.empty(), &terms};
 
   createFolder(request.outDir / kEntryFolder);
   std::vector<std::optional<EntryFault>> faults(entries.size());
