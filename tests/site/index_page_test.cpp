@@ -68,6 +68,7 @@ TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
   };
   for (IndexRow& r : rows) r.library = "lib/atoms.src";
   rows[1].json = rows[1].plots = false;
+  rows[0].termEnergy = -1262.5;  // more than a millionth from the report's: both shown
   EXPECT_EQ(tableRows(indexPageHtml("hf19-54.htm", {}, rows, "tables", {})),
             (std::vector<std::string>{
                 "<tr><th scope=\"row\"><a href=\"tables/Ar--k3.html\">Ar-</a></th>"
@@ -78,7 +79,7 @@ TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
                 "<td data-label=\"Term\"><sup>2</sup>S</td>"
                 "<td data-label=\"Key\" class=\"number\">3</td>"
                 "<td data-label=\"Library\">atoms.src</td>"
-                "<td data-label=\"Energy (hartree)\" class=\"number\">&ndash;</td>"
+                "<td data-label=\"Term energy (hartree)\" class=\"number\">&ndash;</td>"
                 "<td data-label=\"Virial ratio\" class=\"number\">&ndash;</td>"
                 "<td data-label=\"Files\"><a href=\"tables/Ar--k3.htm\">legacy page</a> "
                 "<a href=\"tables/Ar--k3.out\">report</a></td></tr>",
@@ -90,7 +91,7 @@ TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
                 "<td data-label=\"Term\"><sup>3</sup>K</td>"
                 "<td data-label=\"Key\" class=\"number\">1</td>"
                 "<td data-label=\"Library\">atoms.src</td>"
-                "<td data-label=\"Energy (hartree)\" class=\"number\">&ndash;</td>"
+                "<td data-label=\"Term energy (hartree)\" class=\"number\">&ndash;</td>"
                 "<td data-label=\"Virial ratio\" class=\"number\">-2.00000000</td>"
                 "<td data-label=\"Files\"><a href=\"tables/Ca-k1.htm\">legacy page</a> "
                 "<a href=\"tables/Ca-k1.out\">report</a> <a href=\"tables/Ca-k1.json\">JSON</a> "
@@ -104,12 +105,31 @@ TEST(IndexPage, RowsShowTheEntrysOwnOrbitalsAndEnergies) {
                 "<td data-label=\"Term\"><sup>6</sup>D</td>"
                 "<td data-label=\"Key\" class=\"number\">1</td>"
                 "<td data-label=\"Library\">atoms.src</td>"
-                "<td data-label=\"Energy (hartree)\" class=\"number\">-1262.44366500</td>"
+                "<td data-label=\"Term energy (hartree)\" class=\"number\">-1262.50000000<br><span class=\"differs\">report: "
+                "-1262.44366500 &ne;</span></td>"
                 "<td data-label=\"Virial ratio\" class=\"number\">-1.99999990</td>"
                 "<td data-label=\"Files\"><a href=\"tables/Fe+-k1.htm\">legacy page</a> "
                 "<a href=\"tables/Fe+-k1.out\">report</a> <a href=\"tables/Fe+-k1.json\">JSON</a> "
                 "<a href=\"tables/Fe+-k1.html#plots\">plots</a></td></tr>",
             }));
+}
+
+// The report's energy stands beside the term's only where they differ by more
+// than one part in a million (here of 100 hartree: 1e-4).
+TEST(IndexPage, ReportEnergyShownWhereItDiffers) {
+  const struct {
+    std::optional<double> term, report;
+    bool differs;
+  } cases[] = {
+      {-100.0, -100.00005, false}, {-100.0, -100.0002, true}, {-100.0, -99.9998, true},
+      {std::nullopt, -100.0, false}, {-100.0, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    IndexRow row;
+    row.termEnergy = c.term;
+    row.totalEnergy = c.report;
+    EXPECT_EQ(reportDiffers(row), c.differs) << c.report.value_or(0.0);
+  }
 }
 
 TEST(IndexPage, RowsByElectronCountThenZThenKeyThenFileOrder) {
