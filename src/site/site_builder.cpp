@@ -19,6 +19,9 @@
 #include "site/html.h"
 #include "site/entry_outputs.h"
 #include "site/index_page.h"
+#include "site/manifest.h"
+#include "model/angular_letters.h"
+#include "model/labels.h"
 #include "site/start_page.h"
 
 namespace stotab {
@@ -60,6 +63,8 @@ struct SiteEntry {
   // Filled by the entry's task.
   std::optional<IndexRow> row;
   std::string indexPage;
+  std::string configuration;
+  std::string termSymbol;
 };
 
 struct Shared {
@@ -114,6 +119,8 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const S
   site.row->json = request.json;
   site.row->plots = request.plots;
   site.indexPage = siteIndexPageOf(*entry.wf);
+  site.configuration = configurationText(*entry.wf);
+  site.termSymbol = termSymbol(entry.wf->Nspin, entry.wf->Ltot);
   return std::nullopt;
 }
 
@@ -153,7 +160,7 @@ SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest&
     LibraryScanner scanner(titled);
     std::int64_t number = 0;
     while (std::optional<LibraryEntry> entry = scanner.next()) {
-      SiteEntry site{std::move(*entry), l, ++number, {}, {}, {}};
+      SiteEntry site{std::move(*entry), l, ++number, {}, {}, {}, {}, {}};
       if (site.entry.headerRead) site.name = namer.next(*site.entry.wf);
       entries.push_back(std::move(site));
     }
@@ -194,6 +201,14 @@ SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest&
   writeFileAtomically(request.outDir / kStartPage,
                       startPageHtml(titles, all, kEntryFolder, shared.placeholders));
   ++summary.indexPages;
+
+  std::vector<ManifestEntry> manifest;
+  for (const SiteEntry& site : entries) {
+    if (!site.row) continue;
+    manifest.push_back({*site.row, site.indexPage, site.number, site.entry.headerLine,
+                        site.configuration, site.termSymbol});
+  }
+  writeFileAtomically(request.outDir / kManifest, manifestJson(titles, manifest, kEntryFolder));
 
   summary.entries = entries.size();
   for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -33,6 +33,8 @@ class WorkPool;
 
 // The folder of OUTDIR that holds the entries' files.
 inline constexpr std::string_view kEntryFolder = "tables";
+// The manifest in OUTDIR.
+inline constexpr std::string_view kManifest = "site.json";
 
 struct SiteRequest {
   std::filesystem::path outDir;
