@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +11,11 @@
 
 #include "check/library_check.h"
 #include "commands/command.h"
+#include "commands/command_error.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
+#include "commands/printable_name.h"
+#include "commands/shared_options.h"
 #include "core/fatal.h"
 #include "parallel/work_pool.h"
 #include "records/free_form.h"
@@ -22,8 +24,8 @@ namespace stotab {
 
 namespace {
 
-constexpr int kExitWarnings = 1;
-constexpr int kExitErrors = 2;
+// Findings at or above the severity of --fail-on.
+constexpr int kExitFindings = 1;
 
 constexpr const char* kFooter =
     "Reads every entry of every library as a run without arguments reads it, evaluates\n"
@@ -42,16 +44,19 @@ constexpr const char* kFooter =
     "  stotab check examples/stotab.src\n"
     "  stotab check atoms.src ions.src --json --norm-tolerance 1e-6 --jobs 4\n"
     "\n"
-    "Exit status: 0 when nothing was found; 1 for warnings only; 2 for any error\n"
-    "and for a usage error; 3 when a library cannot be read at all or the findings\n"
-    "cannot be written. --json writes a JSON array of findings to standard output\n"
-    "and the summary line to standard error.\n";
+    "Exit status: 0 when nothing at or above --fail-on was found; 1 for findings\n"
+    "at or above it (warnings and errors by default, errors only with --fail-on\n"
+    "error); 2 for a usage error; 3 when a library cannot be read at all or the\n"
+    "findings cannot be written. --json writes a JSON array of findings to\n"
+    "standard output and the summary line to standard error. File names in the\n"
+    "lines show control characters and backslashes as C escapes (\\n, \\\\).\n";
 
 struct CheckCommandOptions {
   std::vector<std::string> libraries;
   bool json = false;
   CheckOptions check;
-  int jobs = 1;
+  int jobs = 0;
+  std::string failOn = "warning";
 };
 
 struct Counts {
@@ -120,7 +125,7 @@ class Output {
     if (json_) {
       array_.push_back(findingJson(file, entry, finding));
     } else {
-      text_ += findingLine(file, entry, finding) + "\n";
+      text_ += findingLine(printableName(file), entry, finding) + "\n";
     }
   }
 
@@ -149,25 +154,24 @@ class Output {
 };
 
 // The check of one library, or nullopt after "stotab check: LIBRARY: cause"
-// on standard error when it cannot be read.
+// on standard error when it cannot be read: the other libraries are still checked.
 std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
                                       WorkPool& pool) {
-  const std::unique_ptr<TextFile> library = openLibrary(file, "check");
-  if (!library) return std::nullopt;
   std::string problem;
-  try {
-    return checkLibrary(libraryText(*library), options, pool);
-  } catch (const FatalError& error) {
-    problem = error.cause();  // a refused read, a line without end
-  } catch (const std::bad_alloc&) {
-    problem = "not enough memory";
+  if (const std::unique_ptr<TextFile> library = tryOpenLibrary(file, problem)) {
+    try {
+      return checkLibrary(libraryText(*library), options, pool);
+    } catch (const FatalError& error) {
+      problem = error.cause();  // a refused read, a line without end
+    }
   }
-  std::fprintf(stderr, "stotab check: %s: %s\n", file.c_str(), problem.c_str());
+  std::fprintf(stderr, "stotab check: %s: %s\n", printableName(file).c_str(),
+               printableName(problem).c_str());
   return std::nullopt;
 }
 
 int runCheck(const CheckCommandOptions& options) {
-  WorkPool pool(options.jobs);
+  WorkPool pool(jobsOrDefault(options.jobs));
   Output output(options.json);
   bool unreadable = false;
   for (const std::string& file : options.libraries) {
@@ -184,21 +188,17 @@ int runCheck(const CheckCommandOptions& options) {
     }
     if (!output.flush()) unreadable = true;
   }
-  if (!output.finish()) {
-    std::fprintf(stderr, "stotab check: write error on standard output\n");
-    return kExitFiles;
-  }
+  if (!output.finish()) throw CommandError(kExitFiles, "write error on standard output");
   if (unreadable) return kExitFiles;
-  if (output.counts.errors > 0) return kExitErrors;
-  if (output.counts.warnings > 0) return kExitWarnings;
-  return kExitSuccess;
+  const std::int64_t failing =
+      output.counts.errors + (options.failOn == "warning" ? output.counts.warnings : 0);
+  return failing > 0 ? kExitFindings : kExitSuccess;
 }
 
 }  // namespace
 
 void addCheckCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<CheckCommandOptions>();
-  options->jobs = defaultJobCount();
   CLI::App* check =
       app.add_subcommand("check", "every fault and doubtful function of libraries, with its line");
   check->add_option("LIBRARY", options->libraries, "the library files")
@@ -208,18 +208,20 @@ void addCheckCommand(CLI::App& app, ChosenCommand& chosen) {
   check
       ->add_option("--norm-tolerance", options->check.normTolerance,
                    "largest |1 - norm| and |overlap| of orbitals passed (default 1e-5)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(nonNegativeDecimal())
       ->type_name("X");
   check
       ->add_option("--virial-tolerance", options->check.virialTolerance,
                    "largest |V/T + 2| passed (default 1e-5)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(nonNegativeDecimal())
       ->type_name("Y");
   check
-      ->add_option("--jobs", options->jobs,
-                   "threads checking entries (default STOTAB_JOBS or the processor count)")
-      ->check(positiveNumber())
-      ->type_name("N");
+      ->add_option("--fail-on", options->failOn,
+                   "the least severity that makes the exit status 1: warning or error")
+      ->check(CLI::IsMember({"warning", "error"}))
+      ->type_name("SEVERITY")
+      ->capture_default_str();
+  addJobsOption(*check, options->jobs);
   check->footer(kFooter);
   check->callback([options, &chosen] { chosen.run = [options] { return runCheck(*options); }; });
 }

@@ -13,10 +13,6 @@
 #include <functional>
 #include <string>
 
-namespace CLI {
-class Validator;
-}
-
 namespace stotab {
 
 struct ChosenCommand {
@@ -25,10 +21,8 @@ struct ChosenCommand {
   std::function<int()> run;
 };
 
-// Accepts a whole number of 1 or more ("must be 1 or more" otherwise).
-CLI::Validator positiveNumber();
-
-// Exit statuses every command uses alike.
+// Exit statuses every command uses alike. A command fails by throwing a
+// CommandError (commands/command_error.h) with one of them.
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitEntryFault = 1;  // an entry cannot be read, loaded or evaluated
 inline constexpr int kExitUsage = 2;       // the command line cannot be parsed

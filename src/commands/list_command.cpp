@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/command.h"
+#include "commands/command_error.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
-#include "core/fatal.h"
+#include "commands/printable_name.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
 
@@ -41,28 +41,17 @@ struct ListOptions {
 };
 
 int runList(const ListOptions& options) {
-  const std::unique_ptr<TextFile> library = openLibrary(options.library, "list");
-  if (!library) return kExitFiles;
-
+  const std::unique_ptr<TextFile> library = openLibrary(options.library);
   std::vector<EntryRow> rows;
   int status = kExitSuccess;
-  try {
-    LibraryScanner scanner(*library);
-    while (const std::optional<LibraryEntry> entry = scanner.next()) {
-      rows.push_back(entryRow(*entry));
-      if (entry->fault) {
-        std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
-        status = kExitEntryFault;
-      }
+  LibraryScanner scanner(*library);
+  while (const std::optional<LibraryEntry> entry = scanner.next()) {
+    rows.push_back(entryRow(*entry));
+    if (entry->fault) {
+      const std::string line = printableName(faultLine(options.library, *entry->fault));
+      std::fprintf(stderr, "%s\n", line.c_str());
+      status = kExitEntryFault;
     }
-  } catch (const FatalError& error) {
-    // The file itself fails: a refused read, a line without end.
-    std::fprintf(stderr, "stotab list: %s: %s\n", options.library.c_str(),
-                 error.cause().c_str());
-    return kExitFiles;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "stotab list: %s: not enough memory\n", options.library.c_str());
-    return kExitFiles;
   }
 
   // Bytes of the library that are not UTF-8 (in an error's value) are replaced.
@@ -73,8 +62,7 @@ int runList(const ListOptions& options) {
                    : entryRowsTable(rows);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "stotab list: write error on standard output\n");
-    return kExitFiles;
+    throw CommandError(kExitFiles, "write error on standard output");
   }
   return status;
 }

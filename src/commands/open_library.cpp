@@ -1,27 +1,32 @@
 #include "commands/open_library.h"
 
-#include <cstdio>
 #include <filesystem>
 
+#include "commands/command.h"
+#include "commands/command_error.h"
 #include "core/fatal.h"
 
 namespace stotab {
 
-std::unique_ptr<TextFile> openLibrary(const std::string& library, std::string_view command) {
-  std::string problem;
+std::unique_ptr<TextFile> tryOpenLibrary(const std::string& library, std::string& problem) {
   std::error_code error;
   if (std::filesystem::is_directory(library, error)) {
     problem = "is a directory";
-  } else {
-    try {
-      return std::make_unique<TextFile>(library, TextFile::Mode::Read);
-    } catch (const FatalError& fatal) {
-      problem = fatal.cause();
-    }
+    return nullptr;
   }
-  std::fprintf(stderr, "stotab %.*s: %s: %s\n", static_cast<int>(command.size()), command.data(),
-               library.c_str(), problem.c_str());
-  return nullptr;
+  try {
+    return std::make_unique<TextFile>(library, TextFile::Mode::Read);
+  } catch (const FatalError& fatal) {
+    problem = fatal.cause();
+    return nullptr;
+  }
+}
+
+std::unique_ptr<TextFile> openLibrary(const std::string& library) {
+  std::string problem;
+  std::unique_ptr<TextFile> file = tryOpenLibrary(library, problem);
+  if (!file) throw CommandError(kExitFiles, library + ": " + problem);
+  return file;
 }
 
 }  // namespace stotab

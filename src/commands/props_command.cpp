@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,10 +15,13 @@
 #include <CLI/CLI.hpp>
 
 #include "commands/command.h"
+#include "commands/command_error.h"
 #include "commands/entry_choice.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
+#include "commands/printable_name.h"
 #include "commands/props_request.h"
+#include "commands/shared_options.h"
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "library/selection.h"
@@ -41,7 +43,10 @@ constexpr const char* kFooter =
     "the entry's basis and the report's quantities, as JSON on standard output.\n"
     "--select picks the entry a run without arguments loads for that stotab.inp\n"
     "(read by the same free-form rules); --entry N the N-th entry in file order\n"
-    "(from 1, as stotab list shows them); --all every entry.\n"
+    "(from 1, as stotab list shows them); --ion LABEL the first entry of that\n"
+    "atom or ion (Ar, Fe+2, Cl-), with its key after a space when the library\n"
+    "holds it under several (\"Fe+ 2\"); --all every entry. -o - or no -o writes\n"
+    "to standard output.\n"
     "\n"
     "--what names, comma-separated (default all; for csv, density):\n"
     "  moments     <r^k> (k = -2..6), <p^k> (k = -2..4), rho(0), cusp ratios\n"
@@ -67,18 +72,17 @@ constexpr const char* kFooter =
     "  stotab props examples/stotab.src --select \"18 18.0 2\" -o ar.json\n"
     "  stotab props examples/stotab.src --entry 6 --what formfactor --format csv\n"
     "  stotab props examples/stotab.src --all --what moments --format table\n"
+    "  stotab props examples/stotab.src --ion Ne --what moments --format table\n"
     "\n"
     "Exit status: 0 when the output was written; 1 when a chosen entry cannot\n"
     "be read (LIBRARY:LINE: message); 2 for a usage error or a bad request (a\n"
-    "grid, a property, a format or a core that cannot be, a selection or entry\n"
-    "number the library does not hold); 3 when the library cannot be read or\n"
+    "grid, a property, a format or a core that cannot be, a selection, entry\n"
+    "number or label the library does not hold); 3 when the library cannot be read or\n"
     "the output cannot be written. Nothing is written unless the status is 0.\n";
 
 struct PropsOptions {
   std::string library;
-  std::string select;
-  std::int64_t entry = 0;
-  bool all = false;
+  EntryChoice choice;
   std::string what;
   std::string rGrid, pGrid, sGrid, qGrid;
   std::string core;
@@ -97,29 +101,11 @@ struct Request {
   Format format = Format::kJson;
 };
 
-int fail(int status, const std::string& message) {
-  std::fprintf(stderr, "stotab props: %s\n", message.c_str());
-  return status;
-}
-
-// A request the command refuses, after its message on standard error.
-struct Refusal {
-  int status;
-};
-
 [[noreturn]] void refuse(const std::string& message, int status = kExitUsage) {
-  fail(status, message);
-  throw Refusal{status};
+  throw CommandError(status, message);
 }
 
-// An entry that cannot be read: a fault of the library, not of the request,
-// with the status the other commands give it.
-[[noreturn]] void refuseEntry(const PropsOptions& options, const EntryFault& fault) {
-  std::fprintf(stderr, "%s\n", faultLine(options.library, fault).c_str());
-  throw Refusal{kExitEntryFault};
-}
-
-// The request of the options; a Refusal when it cannot be.
+// The request of the options; a CommandError when it cannot be.
 Request readRequest(const PropsOptions& options) {
   Request request;
   std::string problem;
@@ -132,7 +118,7 @@ Request readRequest(const PropsOptions& options) {
   if (!content) refuse("--what " + what + ": " + problem);
   request.content = *content;
   if (request.format == Format::kCsv) {
-    if (const auto csvProblem = propsCsvProblem(request.content, options.all)) {
+    if (const auto csvProblem = propsCsvProblem(request.content, options.choice.all)) {
       refuse("--format csv --what " + what + ": " + *csvProblem);
     }
   }
@@ -167,52 +153,29 @@ struct Chosen {
   AtomSelection selection;
 };
 
-// The entries the options pick; a Refusal when the library does not hold them.
-std::vector<Chosen> chooseEntries(const PropsOptions& options, TextFile& library) {
+// The entries the options pick; a CommandError when the library does not hold them.
+std::vector<Chosen> chooseEntries(const PropsOptions& options) {
   std::vector<Chosen> chosen;
-  if (options.all) {
-    std::int64_t number = 0;
-    bool faulty = false;
-    LibraryScanner scanner(library);
-    while (std::optional<LibraryEntry> entry = scanner.next()) {
-      ++number;
-      if (entry->fault) {
-        std::fprintf(stderr, "%s\n", faultLine(options.library, *entry->fault).c_str());
-        faulty = true;
-      }
-      const AtomSelection selection = selectionOf(entry->header);
-      chosen.push_back({std::move(*entry), number, selection});
-    }
-    if (faulty) refuse("entries that cannot be read: nothing written", kExitEntryFault);
-  } else if (!options.select.empty()) {
-    std::string problem;
-    const std::optional<AtomSelection> selection = parseSelection(options.select, problem);
-    if (!selection) refuse("--select \"" + options.select + "\": " + problem);
-    EntrySearch search = findEntry(library, *selection);
-    if (!search.entry) {
-      if (search.fault && search.fault->fatalInRun) refuseEntry(options, *search.fault);
-      std::string message =
-          "no entry of " + options.library + " matches \"" + options.select + "\"";
-      if (search.fault)
-        message += " (the search ends at " + faultLine(options.library, *search.fault) + ")";
-      refuse(message);
-    }
-    if (search.entry->fault) refuseEntry(options, *search.entry->fault);
-    // The entry's number: its place among the entries the scanner yields.
-    const std::unique_ptr<TextFile> again = openLibrary(options.library, "props");
-    if (!again) throw Refusal{kExitFiles};
-    const NamedEntry named = scanForEntry(*again, search.entry->headerLine, 0);
-    chosen.push_back({std::move(*search.entry), named.entry ? named.entries : 0, *selection});
-  } else {
-    NamedEntry named = scanForEntry(library, -1, options.entry);
-    if (!named.entry) {
-      refuse("--entry " + std::to_string(options.entry) + ": " + options.library + " has " +
-             std::to_string(named.entries) + (named.entries == 1 ? " entry" : " entries"));
-    }
-    if (named.entry->fault) refuseEntry(options, *named.entry->fault);
-    const AtomSelection selection = selectionOf(named.entry->header);
-    chosen.push_back({std::move(*named.entry), named.entries, selection});
+  if (!options.choice.all) {
+    ChosenEntry one = chooseEntry(options.library, options.choice);
+    chosen.push_back({std::move(one.entry), one.number, one.selection});
+    return chosen;
   }
+  const std::unique_ptr<TextFile> library = openLibrary(options.library);
+  std::int64_t number = 0;
+  bool faulty = false;
+  LibraryScanner scanner(*library);
+  while (std::optional<LibraryEntry> entry = scanner.next()) {
+    ++number;
+    if (entry->fault) {
+      const std::string line = printableName(faultLine(options.library, *entry->fault));
+      std::fprintf(stderr, "%s\n", line.c_str());
+      faulty = true;
+    }
+    const AtomSelection selection = selectionOf(entry->header);
+    chosen.push_back({std::move(*entry), number, selection});
+  }
+  if (faulty) refuse("entries that cannot be read: nothing written", kExitEntryFault);
   return chosen;
 }
 
@@ -265,7 +228,7 @@ Written writeEntry(const PropsOptions& options, const Request& request, const Ch
     written.text = propsJsonEntryText(entry, request.content, first);
   } else if (request.format == Format::kCsv) {
     written.text =
-        options.all ? (first ? propsCsvEveryEntryHeader(entry, request.content) : std::string()) +
+        options.choice.all ? (first ? propsCsvEveryEntryHeader(entry, request.content) : std::string()) +
                           propsCsvEveryEntryRows(entry, request.content)
                     : propsCsv(entry, request.content);
   } else {
@@ -275,11 +238,11 @@ Written writeEntry(const PropsOptions& options, const Request& request, const Ch
 }
 
 // Where the output goes: a file written under a temporary name and renamed
-// when complete, or standard output.
+// when complete, or standard output (no -o, or "-o -").
 class Output {
  public:
   explicit Output(const std::string& path) {
-    if (!path.empty()) file_ = std::make_unique<AtomicFile>(path);
+    if (!path.empty() && path != "-") file_ = std::make_unique<AtomicFile>(path);
   }
   void write(const std::string& text) {
     if (file_) {
@@ -303,7 +266,7 @@ class Output {
 int writeEntries(const PropsOptions& options, const Request& request,
                  const std::vector<Chosen>& chosen,
                  const std::vector<std::optional<std::vector<int>>>& cores) {
-  WorkPool pool(options.jobs > 0 ? options.jobs : defaultJobCount());
+  WorkPool pool(jobsOrDefault(options.jobs));
   Output output(options.output);
   if (request.format == Format::kJson) output.write(propsJsonStart(options.library));
   // A few entries at a time, side by side on the pool, each written in file
@@ -319,8 +282,9 @@ int writeEntries(const PropsOptions& options, const Request& request,
     });
     for (std::size_t i = 0; i < count; ++i) {
       for (const std::string& note : written[i].notes) {
-        std::fprintf(stderr, "stotab props: %s: %s\n",
-                     entryName(options, chosen[start + i]).c_str(), note.c_str());
+        const std::string line =
+            printableName(entryName(options, chosen[start + i]) + ": " + note);
+        std::fprintf(stderr, "stotab props: %s\n", line.c_str());
       }
       output.write(written[i].text);
     }
@@ -331,36 +295,27 @@ int writeEntries(const PropsOptions& options, const Request& request,
 }
 
 int runProps(const PropsOptions& options) {
-  try {
-    const Request request = readRequest(options);
+  const Request request = readRequest(options);
+  if (!options.output.empty() && options.output != "-") {
     std::error_code ignored;
-    if (!options.output.empty() &&
-        std::filesystem::equivalent(options.output, options.library, ignored)) {
+    if (std::filesystem::is_directory(options.output, ignored)) {
+      refuse("-o " + options.output + " is a folder: -o names the file to write");
+    }
+    if (std::filesystem::equivalent(options.output, options.library, ignored)) {
       refuse("-o " + options.output + " is the library itself");
     }
-    const std::unique_ptr<TextFile> library = openLibrary(options.library, "props");
-    if (!library) return kExitFiles;
-    const std::vector<Chosen> chosen = chooseEntries(options, *library);
-    std::vector<std::optional<std::vector<int>>> cores(chosen.size());
-    if (request.core) {
-      for (std::size_t i = 0; i < chosen.size(); ++i) {
-        std::string problem;
-        cores[i] = resolveCore(*chosen[i].entry.wf, *request.core, problem);
-        if (!cores[i])
-          refuse(entryName(options, chosen[i]) + ": --core " + options.core + ": " + problem);
-      }
-    }
-    return writeEntries(options, request, chosen, cores);
-  } catch (const Refusal& refusal) {
-    return refusal.status;
-  } catch (const OutputError& error) {
-    return fail(kExitFiles, error.what());
-  } catch (const FatalError& error) {
-    // The library itself fails: a refused read, a line without end.
-    return fail(kExitFiles, options.library + ": " + error.cause());
-  } catch (const std::bad_alloc&) {
-    return fail(kExitFiles, "not enough memory");
   }
+  const std::vector<Chosen> chosen = chooseEntries(options);
+  std::vector<std::optional<std::vector<int>>> cores(chosen.size());
+  if (request.core) {
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      std::string problem;
+      cores[i] = resolveCore(*chosen[i].entry.wf, *request.core, problem);
+      if (!cores[i])
+        refuse(entryName(options, chosen[i]) + ": --core " + options.core + ": " + problem);
+    }
+  }
+  return writeEntries(options, request, chosen, cores);
 }
 
 }  // namespace
@@ -370,18 +325,7 @@ void addPropsCommand(CLI::App& app, ChosenCommand& chosen) {
   CLI::App* props = app.add_subcommand(
       "props", "densities, momentum space, form factors of entries: JSON, CSV, tables");
   props->add_option("LIBRARY", options->library, "the library file")->required()->type_name("FILE");
-  CLI::Option* select =
-      props
-          ->add_option("--select", options->select,
-                       "the entry a run loads for this stotab.inp: \"nei zz key\"")
-          ->type_name("\"NEI ZZ KEY\"");
-  CLI::Option* entry =
-      props->add_option("--entry", options->entry, "the N-th entry, from 1 in file order")
-          ->type_name("N")
-          ->check(positiveNumber());
-  CLI::Option* all = props->add_flag("--all", options->all, "every entry of the library");
-  select->excludes(entry)->excludes(all);
-  entry->excludes(all);
+  addEntryChoice(*props, options->choice, AllEntries::kAccepted);
   props->add_option("--what", options->what, "the properties, comma-separated (see below)")
       ->type_name("LIST");
   props->add_option("--r-grid", options->rGrid, "the r grid in bohr")->type_name("FROM:TO:N[:log]");
@@ -401,16 +345,11 @@ void addPropsCommand(CLI::App& app, ChosenCommand& chosen) {
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"json", "csv", "table"}))
       ->capture_default_str();
-  props->add_option("-o,--output", options->output, "the file to write (default: standard output)")
-      ->type_name("FILE");
-  props->add_option("--jobs", options->jobs, "threads (default: STOTAB_JOBS or the processors)")
-      ->type_name("N")
-      ->check(positiveNumber());
+  addOutputOption(*props, options->output, OutputKind::kFile);
+  addJobsOption(*props, options->jobs);
   props->footer(kFooter);
-  props->callback([options, select, entry, all, &chosen] {
-    if (select->count() == 0 && entry->count() == 0 && all->count() == 0) {
-      throw CLI::RequiredError("--select, --entry or --all");
-    }
+  props->callback([options, &chosen] {
+    requireEntryChoice(options->choice);
     chosen.run = [options] { return runProps(*options); };
   });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "commands/shared_options.h"
 #include "props_output/props_entry.h"
 
 namespace stotab {
@@ -53,9 +54,14 @@ std::optional<GridRange> parseGrid(std::string_view text, std::string& problem) 
     problem = "a grid is FROM:TO:N or FROM:TO:N:log";
     return std::nullopt;
   }
-  if (!parseWhole(fields[0], range.from) || !parseWhole(fields[1], range.to)) {
-    problem = "FROM and TO must be numbers";
-    return std::nullopt;
+  for (const auto& [field, value] : {std::pair{fields[0], &range.from}, {fields[1], &range.to}}) {
+    std::string why;
+    const std::optional<double> number = parseDecimal(field, why);
+    if (!number) {
+      problem = "FROM and TO must be decimal numbers: " + why;
+      return std::nullopt;
+    }
+    *value = *number;
   }
   if (!parseWhole(fields[2], range.points)) {
     problem = "N must be a whole number";

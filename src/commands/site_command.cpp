@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <new>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +12,12 @@
 #include "commands/command.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
+#include "commands/printable_name.h"
 #include "commands/progress_line.h"
-#include "commands/settings_option.h"
-#include "core/fatal.h"
+#include "commands/shared_options.h"
 #include "parallel/work_pool.h"
-#include "reports/reports.h"
 #include "site/atomic_file.h"
+#include "site/index_page.h"
 #include "site/site_builder.h"
 
 namespace stotab {
@@ -27,14 +26,16 @@ namespace {
 
 constexpr const char* kFooter =
     "stotab site LIBRARY... OUTDIR writes the site of one or more libraries into\n"
-    "OUTDIR: the start page index.html, the index pages hf02-18.htm, hf19-54.htm\n"
-    "and hf_excit.htm, and in OUTDIR/tables every entry's page NAME.html, its\n"
-    "legacy page NAME.htm and text report NAME.out (NAME: symbol, charge, key,\n"
-    "e.g. Ar-k2, Fe+2-k1; see the README), the last two with the bytes a run\n"
-    "without arguments writes for the entry's selection, NAME.json, what stotab\n"
-    "props writes for the entry, and its plots NAME-*.svg. An entry that two\n"
-    "libraries hold gets -2 the second time. Every file is written under a\n"
-    "temporary name and\n"
+    "OUTDIR: the start page index.html, the index pages hf02-18.htm, hf19-54.htm,\n"
+    "hf55-118.htm and hf_excit.htm, the manifest site.json, and in OUTDIR/tables\n"
+    "every entry's page NAME.html, its legacy page NAME.htm and text report\n"
+    "NAME.out (NAME: symbol, charge, key, e.g. Ar-k2, Fe+2-k1; see the README),\n"
+    "the last two with the bytes a run without arguments writes for the entry's\n"
+    "selection, NAME.json, what stotab props writes for the entry, and its plots\n"
+    "NAME-*.svg. An entry that two libraries hold gets -2 the second time.\n"
+    "Without a --config file that names the authors, a warning says that the\n"
+    "citations are placeholders, and so do the pages. Every file is written under\n"
+    "a temporary name and\n"
     "renamed when complete; files of OUTDIR that the site does not write are left\n"
     "alone. An entry that cannot be loaded or evaluated is named on standard error\n"
     "as LIBRARY:LINE: message and skipped. On a terminal a progress line shows on\n"
@@ -61,16 +62,15 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 
 int runSite(const SiteOptions& options) {
   SiteRequest request;
-  if (!readSettingsOption(options.config, "site", request.citations)) return kExitUsage;
+  request.citations = readConfigOption(options.config);
   std::vector<std::unique_ptr<TextFile>> files;
   std::vector<LineSource*> libraries;
   for (const std::string& name : options.libraries) {
-    files.push_back(openLibrary(name, "site"));
-    if (!files.back()) return kExitFiles;
+    files.push_back(openLibrary(name));
     libraries.push_back(files.back().get());
   }
 
-  WorkPool pool(options.jobs);
+  WorkPool pool(jobsOrDefault(options.jobs));
   ProgressLine progress(stderr, ::isatty(::fileno(stderr)) == 1);
   request.outDir = options.outDir;
   request.pool = &pool;
@@ -81,23 +81,15 @@ int runSite(const SiteOptions& options) {
   SiteSummary summary;
   try {
     summary = buildSite(libraries, request);
-  } catch (const OutputError& error) {
-    progress.clear();
-    std::fprintf(stderr, "stotab site: %s\n", error.what());
-    return kExitFiles;
-  } catch (const FatalError& error) {
-    // A library itself fails: a refused read, a line without end.
-    progress.clear();
-    std::fprintf(stderr, "stotab site: %s: %s\n", error.file().c_str(), error.cause().c_str());
-    return kExitFiles;
-  } catch (const std::bad_alloc&) {
-    progress.clear();
-    std::fprintf(stderr, "stotab site: not enough memory\n");
-    return kExitFiles;
+  } catch (...) {
+    progress.clear();  // the message of the failure takes its place
+    throw;
   }
   progress.clear();
   for (const SkippedEntry& skipped : summary.skipped) {
-    std::fprintf(stderr, "%s\n", faultLine(options.libraries[skipped.library], skipped.fault).c_str());
+    std::fprintf(stderr, "%s\n",
+                 printableName(faultLine(options.libraries[skipped.library], skipped.fault))
+                     .c_str());
   }
   if (!summary.placeholderFamilies.empty()) {
     std::string families;
@@ -113,7 +105,7 @@ int runSite(const SiteOptions& options) {
   std::fprintf(stderr, "stotab site: %s and %s written to %s, %s\n",
                plural(summary.written, "entry page", "entry pages").c_str(),
                plural(summary.indexPages, "index page", "index pages").c_str(),
-               options.outDir.c_str(),
+               printableName(options.outDir).c_str(),
                plural(summary.skipped.size(), "entry skipped", "entries skipped").c_str());
   return summary.skipped.empty() ? kExitSuccess : kExitEntryFault;
 }
@@ -122,7 +114,6 @@ int runSite(const SiteOptions& options) {
 
 void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<SiteOptions>();
-  options->jobs = defaultJobCount();
   CLI::App* site =
       app.add_subcommand("site", "the index pages and every entry's page, report, JSON and plot");
   // One list: a list positional before another takes every argument.
@@ -130,12 +121,8 @@ void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
                    "the library files, then OUTDIR, the folder of the site (made if missing)")
       ->required()
       ->type_name("FILE... OUTDIR");
-  addSettingsOption(*site, options->config);
-  site->add_option("--jobs", options->jobs,
-                   "threads that evaluate entries (default: STOTAB_JOBS or all processors)")
-      ->type_name("N")
-      ->check(positiveNumber())
-      ->capture_default_str();
+  addConfigOption(*site, options->config);
+  addJobsOption(*site, options->jobs);
   site->footer(kFooter);
   site->callback([options, &chosen] {
     if (options->libraries.size() < 2) throw CLI::RequiredError("OUTDIR");

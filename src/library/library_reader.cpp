@@ -23,6 +23,8 @@ LibraryReader::Preamble LibraryReader::readPreamble() {
   do {
     if (readSplitLineWithStatus(lines_, column1, line) != 0) return Preamble::EndOfFile;
   } while (column1 == 'c' || column1 == 'C');
+  separatorLine_ = this->line();
+  separatorBlank_ = column1 == ' ' && allBlank(line);
   return Preamble::Entries;
 }
 
@@ -35,7 +37,10 @@ LibraryReader::Header LibraryReader::readHeader(EntryHeader& header, std::int64_
   firstLine = detail.firstValueLine == 0
                   ? 0
                   : before + static_cast<std::int64_t>(detail.firstValueLine);
-  if (status == 0) return Header::Read;
+  if (status == 0) {
+    headerRead_ = true;
+    return Header::Read;
+  }
   if (status == kStatusEndOfFile && detail.firstValueLine == 0) return Header::EndOfFile;
   fault = EntryFault{};
   fault.fatalInRun = false;
@@ -47,6 +52,13 @@ LibraryReader::Header LibraryReader::readHeader(EntryHeader& header, std::int64_
     fault.number = status;
     fault.column = detail.column;
     fault.message = "entry header: " + readFailure(lines_, status, detail.value).cause();
+  }
+  if (!headerRead_ && !separatorBlank_) {
+    // The usual cause: the first header written on the line that ends the
+    // title and comments, which is never read.
+    fault.message += "; line " + std::to_string(separatorLine_) +
+                     " ends the title and comments and is never read for values, but is not "
+                     "blank: a header there is lost (a blank line before it keeps it)";
   }
   return Header::Fault;
 }

@@ -48,7 +48,8 @@ class LibraryReader {
   // The five header values into `header`; values a header leaves null keep
   // what the previous header put there. `firstLine` is the line of its first
   // value. EndOfFile when no value was left in the file; Fault (with `fault`,
-  // fatalInRun false) for an unreadable value or a header cut short by the end.
+  // fatalInRun false) for an unreadable value or a header cut short by the end;
+  // the fault of the first header names a separator line that is not blank.
   Header readHeader(EntryHeader& header, std::int64_t& firstLine, EntryFault& fault);
 
   // Skips an entry that does not match, unparsed, up to a line whose first 80
@@ -88,6 +89,11 @@ class LibraryReader {
 
   LineSource& library_;
   NumberedLines lines_{library_};
+  // The line that ends the title and comments, never read for values, and
+  // whether it is blank; whether a header has been read since.
+  std::int64_t separatorLine_ = 0;
+  bool separatorBlank_ = true;
+  bool headerRead_ = false;
 };
 
 }  // namespace stotab

@@ -56,20 +56,20 @@ LinePlot logarithmicDensity(const WaveFunction& wf, const PlotData& data) {
 }
 
 constexpr EntryOutput kOutputs[] = {
-    {".html", "page", entryPageHtml, OutputKind::kModernPage},
-    {".htm", "legacy page", renderPage, OutputKind::kLegacyPage},
-    {".out", "report", renderTextReport, OutputKind::kReport},
-    {".json", "JSON", renderJson, OutputKind::kJson},
-    {"-density.svg", "density", renderPlot<linearDensity>, OutputKind::kPlot,
+    {".html", "page", entryPageHtml, EntryOutputKind::kModernPage},
+    {".htm", "legacy page", renderPage, EntryOutputKind::kLegacyPage},
+    {".out", "report", renderTextReport, EntryOutputKind::kReport},
+    {".json", "JSON", renderJson, EntryOutputKind::kJson},
+    {"-density.svg", "density", renderPlot<linearDensity>, EntryOutputKind::kPlot,
      "The radial distribution 4\xCF\x80r\xC2\xB2\xCF\x81(r), in total and by shell."},
-    {"-density-log.svg", "density (log)", renderPlot<logarithmicDensity>, OutputKind::kPlot,
+    {"-density-log.svg", "density (log)", renderPlot<logarithmicDensity>, EntryOutputKind::kPlot,
      "The radial distribution on a logarithmic density axis: the valence shells beside the "
      "core."},
-    {"-momentum.svg", "momentum", renderPlot<momentumDensityPlot>, OutputKind::kPlot,
+    {"-momentum.svg", "momentum", renderPlot<momentumDensityPlot>, EntryOutputKind::kPlot,
      "The momentum density 4\xCF\x80p\xC2\xB2n(p), in total and by shell."},
-    {"-compton.svg", "Compton", renderPlot<comptonProfilePlot>, OutputKind::kPlot,
+    {"-compton.svg", "Compton", renderPlot<comptonProfilePlot>, EntryOutputKind::kPlot,
      "The Compton profile J(q), in total and by shell."},
-    {"-formfactor.svg", "form factor", renderPlot<formFactorPlot>, OutputKind::kPlot,
+    {"-formfactor.svg", "form factor", renderPlot<formFactorPlot>, EntryOutputKind::kPlot,
      "The X-ray form factor f\xE2\x82\x80(s), in total and of the core and the valence "
      "electrons."},
 };

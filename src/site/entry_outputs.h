@@ -61,22 +61,22 @@ struct EvaluatedEntry {
   const SiteEntryContext* site = nullptr;
 };
 
-enum class OutputKind { kModernPage, kLegacyPage, kReport, kJson, kPlot };
+enum class EntryOutputKind { kModernPage, kLegacyPage, kReport, kJson, kPlot };
 
 struct EntryOutput {
   std::string_view suffix;    // after the entry's name: ".htm"
   std::string_view linkText;  // the link in the entry's index row: "legacy page"
   std::string (*render)(const EvaluatedEntry& entry);
-  OutputKind kind = OutputKind::kLegacyPage;
+  EntryOutputKind kind = EntryOutputKind::kLegacyPage;
   // For a plot: what it shows, as its figure caption on the entry's page.
   std::string_view caption = {};
 
   // Only the site writes it (not `stotab report`).
-  bool siteOnly() const { return kind != OutputKind::kLegacyPage && kind != OutputKind::kReport; }
+  bool siteOnly() const { return kind != EntryOutputKind::kLegacyPage && kind != EntryOutputKind::kReport; }
   // The site writes it for `context`.
   bool wanted(const SiteEntryContext& context) const {
-    if (kind == OutputKind::kJson) return context.json;
-    if (kind == OutputKind::kPlot) return context.plots;
+    if (kind == EntryOutputKind::kJson) return context.json;
+    if (kind == EntryOutputKind::kPlot) return context.plots;
     return true;
   }
 };

@@ -97,7 +97,7 @@ std::string filesHtml(const EvaluatedEntry& entry) {
   const std::string name(site.name);
   std::string html = "<ul class=\"files\">\n";
   for (const EntryOutput& output : entryOutputs()) {
-    if (output.kind == OutputKind::kModernPage || output.kind == OutputKind::kPlot ||
+    if (output.kind == EntryOutputKind::kModernPage || output.kind == EntryOutputKind::kPlot ||
         !output.wanted(site))
       continue;
     html += "<li>" + htmlLink(name + std::string(output.suffix), output.linkText) + "</li>\n";
@@ -288,7 +288,7 @@ std::string plotsHtml(const EvaluatedEntry& entry) {
   if (!site.plots) return {};
   std::string html = "<h2 id=\"plots\">Plots</h2>\n";
   for (const EntryOutput& output : entryOutputs()) {
-    if (output.kind != OutputKind::kPlot) continue;
+    if (output.kind != EntryOutputKind::kPlot) continue;
     const std::string file = std::string(site.name) + std::string(output.suffix);
     html += "<figure>\n<a href=\"" + escapeHtml(file) + "\"><img src=\"" + escapeHtml(file) +
             "\" alt=\"" + escapeHtml(output.caption) + "\"></a>\n<figcaption>" +

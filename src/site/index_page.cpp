@@ -53,7 +53,7 @@ std::string filesCell(const IndexRow& row, std::string_view folder) {
   const std::string base = std::string(folder) + "/" + row.name;
   std::string text;
   for (const EntryOutput& output : entryOutputs()) {
-    if (output.kind == OutputKind::kModernPage || output.kind == OutputKind::kPlot ||
+    if (output.kind == EntryOutputKind::kModernPage || output.kind == EntryOutputKind::kPlot ||
         !output.wanted(wanted))
       continue;
     if (!text.empty()) text += ' ';

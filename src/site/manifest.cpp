@@ -52,16 +52,16 @@ std::string manifestJson(const std::vector<LibraryTitle>& libraries,
     Json files;
     Json plots = Json::object();
     for (const EntryOutput& output : entryOutputs()) {
-      const bool written = output.kind == OutputKind::kJson   ? row.json
-                           : output.kind == OutputKind::kPlot ? row.plots
+      const bool written = output.kind == EntryOutputKind::kJson   ? row.json
+                           : output.kind == EntryOutputKind::kPlot ? row.plots
                                                               : true;
       const std::string path = base + std::string(output.suffix);
       switch (output.kind) {
-        case OutputKind::kModernPage: files["page"] = path; break;
-        case OutputKind::kLegacyPage: files["legacy_page"] = path; break;
-        case OutputKind::kReport: files["report"] = path; break;
-        case OutputKind::kJson: files["json"] = written ? Json(path) : Json(nullptr); break;
-        case OutputKind::kPlot: {
+        case EntryOutputKind::kModernPage: files["page"] = path; break;
+        case EntryOutputKind::kLegacyPage: files["legacy_page"] = path; break;
+        case EntryOutputKind::kReport: files["report"] = path; break;
+        case EntryOutputKind::kJson: files["json"] = written ? Json(path) : Json(nullptr); break;
+        case EntryOutputKind::kPlot: {
           if (!written) break;
           std::string key(output.suffix.substr(1, output.suffix.find('.') - 1));
           for (char& c : key) c = c == '-' ? '_' : c;

@@ -237,5 +237,34 @@ TEST(CheckFindings, AnAtomPastXenonIsInRange) {
   EXPECT_EQ(checkLines(kHead + caesium), "");
 }
 
+// Each finding just inside and just outside its bound.
+TEST(CheckFindings, BoundsOfTheRulesHoldExactly) {
+  // A 2p and a 3p of one normalised term each, both of exponent 1: their
+  // overlap is N2 N3 5!/2^6 with N_n = 2^(n+1/2)/sqrt((2n)!), 0.91287 (by
+  // hand). A tolerance of 0.6 finds it; twice that would not.
+  const std::string twoP = "12 1 0 12.0 1\n# 6 21 -1\n 21 1 1\n# 6 31 -0.5\n 31 1 1\n\n";
+  const Case cases[] = {
+      {"an overlap above its tolerance", kHead + twoP,
+       "t.src:6: warning: Mg (nei 12, zz 12.0, key 1): overlap of 3p with 2p (line 4) is "
+       "9.1e-01 (tolerance 0.6)\n",
+       CheckOptions{0.6, 100.0}},
+      {"the same overlap within its tolerance", kHead + twoP, "", CheckOptions{0.92, 100.0}},
+      {"two terms of one exponent but different n are not repeated",
+       kHead + "1 2 1 1.0 1\n# 1 21 -0.125\n 21 0.5 0.5\n 31 0.5 0.5\n\n", "", kAnyNumbers},
+      {"two exponents of a shared basis differ: not one slip",
+       kHead + "12 1 0 12.0 1\n# 6 21 -1\n 21 0.5 1\n 21 0.5 2\n 21 0.5 3\n# 6 31 -0.5\n"
+               " 21 0.5 1\n 21 0.5 2.5\n 21 0.5 3.5\n\n",
+       "", kAnyNumbers},
+      // Hydrogen-like ions, exact: the last element with a symbol is in range,
+      // the next is not.
+      {"Z 118 has a symbol", kHead + "1 2 0 118.0 100\n# 1 10 -6962\n 10 1 118\n\n", ""},
+      {"Z 119 has none", kHead + "1 2 0 119.0 100\n# 1 10 -7080.5\n 10 1 119\n\n",
+       "t.src:3: warning: Z119+118 (nei 1, zz 119.0, key 100): Z 119 is outside 1..118: the "
+       "pages have no element symbol for it\n"},
+      {"one electron is an atom", kHead + kHydrogen, ""},
+  };
+  expectFindings(std::begin(cases), std::end(cases));
+}
+
 }  // namespace
 }  // namespace stotab::test

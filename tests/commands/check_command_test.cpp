@@ -46,7 +46,7 @@ class CheckCommandTest : public ::testing::Test {
 
 TEST_F(CheckCommandTest, FindingLinesThenTheSummary) {
   const auto result = runTool(dir.path(), "check atoms.src");
-  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, std::string(kFindings) + "1 error, 1 warning in 2 entries of 1 file\n");
 }
@@ -60,7 +60,10 @@ TEST_F(CheckCommandTest, ExitStatusFollowsTheWorstFinding) {
       {"check demo.src", 0, "0 errors, 0 warnings in 8 entries of 1 file\n"},
       {"check warn.src", 1, "0 errors, 1 warning in 1 entry of 1 file\n"},
       {"check warn.src --virial-tolerance 0.1", 0, "0 errors, 0 warnings in 1 entry of 1 file\n"},
-      {"check demo.src warn.src atoms.src", 2, "1 error, 2 warnings in 11 entries of 3 files\n"},
+      {"check demo.src warn.src atoms.src", 1, "1 error, 2 warnings in 11 entries of 3 files\n"},
+      // --fail-on error: warnings alone pass, an error still fails.
+      {"check warn.src --fail-on error", 0, "0 errors, 1 warning in 1 entry of 1 file\n"},
+      {"check warn.src atoms.src --fail-on error", 1, "1 error, 2 warnings in 3 entries of 2 files\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -100,7 +103,7 @@ TEST_F(CheckCommandTest, UnreadableLibrariesAndUsageErrors) {
 
 TEST_F(CheckCommandTest, JsonArrayOfFindingsAndTheSummaryOnStandardError) {
   const auto result = runTool(dir.path(), "check atoms.src --json");
-  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "1 error, 1 warning in 2 entries of 1 file\n");
   const nlohmann::json findings = nlohmann::json::parse(result.out);
   ASSERT_EQ(findings.size(), 2u);
@@ -132,7 +135,7 @@ TEST_F(CheckCommandTest, HelpShowsAnExampleAndTheExitStatuses) {
   EXPECT_NE(result.out.find("usage: stotab check [OPTIONS] LIBRARY..."), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("Example:\n  stotab check "), std::string::npos);
-  EXPECT_NE(result.out.find("Exit status: 0 when nothing was found"), std::string::npos);
+  EXPECT_NE(result.out.find("Exit status: 0 when nothing at or above --fail-on"), std::string::npos);
   EXPECT_NE(runTool(dir.path(), "--help").out.find("\n  check "), std::string::npos);
 }
 

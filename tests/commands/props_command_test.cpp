@@ -90,6 +90,13 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   EXPECT_EQ(bitsOf(properties["moments"]["total"]["cusp_ratio"].get<double>()),
             bitsOf(expected.cuspRatio));
   EXPECT_EQ(argon["report"]["overlaps"].size(), 4u);  // 1s-2s, 1s-3s, 2s-3s, 2p-3p
+  // The bits above are those of this build's own computeProperties; these
+  // anchors are not: f0(0) counts the electrons (18), f0_core(0) those of the
+  // neon core (10), and <r^0> is the electron count; the published
+  // coefficients hold each norm to about 1e-8.
+  EXPECT_NEAR(properties["formfactor"]["f0"][0].get<double>(), 18.0, 1e-6);
+  EXPECT_NEAR(properties["formfactor"]["f0_core"][0].get<double>(), 10.0, 1e-6);
+  EXPECT_NEAR(properties["moments"]["total"]["r"][2].get<double>(), 18.0, 1e-6);
 }
 
 // --select finds the entry the run without arguments loads: within one per
@@ -175,7 +182,7 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
       {"atoms.src --select '26 26.0'", 2,
        "stotab props: --select \"26 26.0\": needs three values: NEI ZZ KEY\n"},
       {"atoms.src --entry 9", 2, "stotab props: --entry 9: atoms.src has 8 entries\n"},
-      {"atoms.src", 2, "stotab props: --select, --entry or --all is required\n"},
+      {"atoms.src", 2, "stotab props: --select, --entry, --ion or --all is required\n"},
       {"broken.src --entry 2", 1, kUnreadableFault},
       {"broken.src --all", 1,
        std::string(kUnreadableFault) + "stotab props: entries that cannot be read"},
@@ -264,6 +271,126 @@ TEST_F(PropsCommandTest, HelpNamesThePropertiesGridsAndExitStatuses) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   }
   EXPECT_NE(runTool(dir.path(), "--help").out.find("\n  props "), std::string::npos);
+}
+
+// The cells of the CSV row whose first cell is `first`.
+std::vector<std::string> csvRow(const std::string& csv, const std::string& first) {
+  const std::size_t at = csv.find("\n" + first + ",");
+  if (at == std::string::npos) return {};
+  const std::string line = csv.substr(at + 1, csv.find('\n', at + 1) - at - 1);
+  std::vector<std::string> cells;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    cells.push_back(line.substr(start, comma - start));
+    if (comma == std::string::npos) return cells;
+    start = comma + 1;
+  }
+}
+
+// Hydrogen 1s with alpha = 1: f0(q) = 16 / (q^2 + 4)^2 for q in 1/bohr, and
+// q = 4 pi s a0 for s in 1/angstrom (a0 = 0.529177210903 angstrom, CODATA
+// 2018). At s = 0.5 per angstrom that is 0.0705917066...; at q = 2 per bohr
+// exactly 1/4.
+TEST_F(PropsCommandTest, HydrogenFormFactorFollowsItsClosedForm) {
+  writeFile(dir / "h.src", "h\n\n1 2 0 1.0 1\n# 1 10 -0.5\n 10 1 1.0\n\n");
+  const auto bySGrid =
+      runTool(dir.path(), "props h.src --entry 1 --what formfactor --format csv --s-grid 0:0.5:2");
+  ASSERT_EQ(bySGrid.status, 0) << bySGrid.err;
+  const double pi = 3.14159265358979323846;
+  const double q = 4.0 * pi * 0.5 * 0.529177210903;
+  const double expected = 16.0 / ((q * q + 4.0) * (q * q + 4.0));
+  ASSERT_NEAR(expected, 0.0705917066, 1e-10);
+  const std::vector<std::string> atHalf = csvRow(bySGrid.out, "0.5");
+  ASSERT_GE(atHalf.size(), 2u) << bySGrid.out;
+  EXPECT_NEAR(std::stod(atHalf[1]), expected, 1e-12);
+
+  const auto byQGrid =
+      runTool(dir.path(), "props h.src --entry 1 --what formfactor --format csv --q-grid 0:2:2");
+  ASSERT_EQ(byQGrid.status, 0) << byQGrid.err;
+  const std::vector<std::string> atTwo = csvRow(byQGrid.out, "2");
+  ASSERT_GE(atTwo.size(), 2u) << byQGrid.out;
+  EXPECT_NEAR(std::stod(atTwo[1]), 0.25, 1e-14);
+
+  const auto json = runTool(dir.path(), "props h.src --entry 1 --what formfactor --q-grid 0:2:2");
+  ASSERT_EQ(json.status, 0);
+  const Json formFactor = Json::parse(json.out)["entries"][0]["properties"]["formfactor"];
+  EXPECT_EQ(formFactor["variable"], "q");
+  EXPECT_EQ(formFactor["unit"], "1/bohr");
+}
+
+// rho = 2 zeta^3/pi e^{-2 zeta r} for hydrogen's 1s: its Laplacian
+// rho'' + 2 rho'/r is -inf at r = 0, named on standard error, and
+// 4 zeta^2 (1 - 1/(zeta r)) rho = 0 at r = 1 for zeta = 1.
+TEST_F(PropsCommandTest, InfiniteLaplacianAtTheNucleusIsNamed) {
+  writeFile(dir / "h.src", "h\n\n1 2 0 1.0 1\n# 1 10 -0.5\n 10 1 1.0\n\n");
+  const auto result =
+      runTool(dir.path(), "props h.src --entry 1 --what density --format csv --r-grid 0:1:2");
+  ASSERT_EQ(result.status, 0);
+  EXPECT_NE(result.err.find("laplacian is -inf at 1 of 2 points (the first at r = 0)"),
+            std::string::npos)
+      << result.err;
+  const std::vector<std::string> atOne = csvRow(result.out, "1");
+  ASSERT_GE(atOne.size(), 5u) << result.out;
+  EXPECT_NEAR(std::stod(atOne[4]), 0.0, 1e-15);
+  EXPECT_NEAR(std::stod(csvRow(result.out, "0")[1]), 1.0 / 3.14159265358979323846, 1e-15);
+}
+
+// Helium 1s2 with an empty 2s: the totals weigh each orbital by its
+// occupation, so <r> = 2 * 3/(2 zeta) = 3/zeta and f0(0) = 2 electrons.
+TEST_F(PropsCommandTest, TotalsLeaveOutUnoccupiedOrbitals) {
+  writeFile(dir / "he.src", "he\n\n2 1 0 2.0 1\n# 2 10 -0.9\n 10 1 1.6875\n# 0 20 -0.1\n"
+                            " 20 1 0.5\n\n");
+  const auto moments = runTool(dir.path(), "props he.src --entry 1 --what moments");
+  ASSERT_EQ(moments.status, 0) << moments.err;
+  const Json total = Json::parse(moments.out)["entries"][0]["properties"]["moments"]["total"];
+  EXPECT_NEAR(total["r"][3].get<double>(), 3.0 / 1.6875, 1e-14) << total.dump();  // k = -2..6
+  const auto formFactor =
+      runTool(dir.path(), "props he.src --entry 1 --what formfactor --format csv --s-grid 0:1:2");
+  EXPECT_NEAR(std::stod(csvRow(formFactor.out, "0")[1]), 2.0, 1e-14);
+}
+
+// A 55-electron entry (caesium's shells, one term each): the default core is
+// xenon's, 1s to 5p, so f0_core(0) counts 54 electrons and f0_valence(0) the
+// one of 6s.
+TEST_F(PropsCommandTest, DefaultCoreOfCaesiumHoldsTheXenonShells) {
+  std::string library = "cs\n\n55 2 0 55.0 1\n";
+  const struct {
+    int nl;
+    int occupation;
+  } shells[] = {{10, 2}, {20, 2}, {21, 6}, {30, 2}, {31, 6}, {32, 10},
+                {40, 2}, {41, 6}, {42, 10}, {50, 2}, {51, 6}, {60, 1}};
+  for (const auto& shell : shells) {
+    const int n = shell.nl / 10;
+    library += "# " + std::to_string(shell.occupation) + " " + std::to_string(shell.nl) +
+               " -1.0\n " + std::to_string(shell.nl) + " 1 " + std::to_string(55.0 / (n * n)) +
+               "\n";
+  }
+  writeFile(dir / "cs.src", library + "\n");
+  const auto result =
+      runTool(dir.path(), "props cs.src --entry 1 --what formfactor --format csv --s-grid 0:1:2");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> atZero = csvRow(result.out, "0");
+  ASSERT_GE(atZero.size(), 4u) << result.out;
+  EXPECT_NEAR(std::stod(atZero[2]), 54.0, 1e-9);  // f0_core
+  EXPECT_NEAR(std::stod(atZero[3]), 1.0, 1e-9);   // f0_valence
+}
+
+// A CSV holds one grid: without --what it is the density's (the help says so),
+// not "all", which a CSV cannot hold.
+TEST_F(PropsCommandTest, CsvWithoutWhatIsTheDensity) {
+  const auto plain = props("--entry 1 --format csv --r-grid 0.1:1:3");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, props("--entry 1 --format csv --r-grid 0.1:1:3 --what density").out);
+}
+
+// A file replaced by rename leaves another name of the old file (a hard
+// link) as it was; a file written in place would change both.
+TEST_F(PropsCommandTest, OutputIsReplacedNotWrittenInPlace) {
+  writeFile(dir / "out.json", "an older file");
+  fs::create_hard_link(dir / "out.json", dir / "link.json");
+  ASSERT_EQ(props("--entry 2 --what moments -o out.json").status, 0);
+  EXPECT_EQ(readFile(dir / "link.json"), "an older file");
+  EXPECT_NE(readFile(dir / "out.json"), "an older file");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // arguments for its selection, named as on the site; what it refuses, and
 // that a refusal writes nothing.
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
 #include <string>
 
@@ -116,9 +119,9 @@ TEST(ReportCommand, RefusalsWriteNothing) {
       {"--entry 6", 2, "stotab report: --entry 6: broken.src has 5 entries\n"},
       {"--select '2 x 1'", 2, "stotab report: --select \"2 x 1\": value is not a real number: x\n"},
       {"--select '2 2.0'", 2, "stotab report: --select \"2 2.0\": needs three values: NEI ZZ KEY\n"},
-      {"", 2, "stotab report: --select or --entry is required\n..."},
+      {"", 2, "stotab report: --select, --entry or --ion is required\n..."},
       {"--select '2 2 1' --entry 1", 2, "stotab report: --select excludes --entry\n..."},
-      {"--entry 0", 2, "stotab report: --entry: must be a whole number of 1 or more, not 0\n..."},
+      {"--entry 0", 2, "stotab report: --entry: must be a whole number of 1 or more, not \"0\"\n..."},
       {"--entry 1 --config bad.toml", 2, "stotab report: bad.toml:1: unknown key 'site'\n"},
       {"--entry 1 -o afile", 3, "stotab report: afile: Not a directory\n"},
   };
@@ -196,6 +199,23 @@ TEST(ReportCommand, HelpShowsExamplesAndExitStatuses) {
   EXPECT_NE(result.out.find("counted from 1 in file order"), std::string::npos);
   EXPECT_NE(result.out.find("Exit status: 0 when"), std::string::npos);
   EXPECT_NE(runTool(dir.path(), "--help").out.find("\n  report "), std::string::npos);
+}
+
+// Standard output on a full device of the test's own (the full device's
+// numbers, 1 7, made with mknod in the test's folder): the paths cannot be
+// shown, and the command says so with status 3 rather than 0.
+TEST(ReportCommand, StandardOutputThatTakesNothingIsAnError) {
+  TempDir dir;
+  const fs::path full = dir / "full";
+  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here";
+  }
+  RunOptions options;
+  options.arguments = "report '" + kDemoLibrary.string() + "' --entry 1 -o pages";
+  options.standardOutput = full.string();
+  const auto result = runTool(dir.path(), options);
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err, "stotab report: write error on standard output\n");
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ std::set<std::string> namesOf(const std::map<std::string, std::string>& tree) {
 // The start and index pages, then every output in tables/ for each name.
 std::set<std::string> siteFiles(std::initializer_list<std::string> names) {
   std::set<std::string> files = kIndexPages;
+  files.insert("site.json");
   for (const std::string& name : names) {
     for (const char* suffix : kSuffixes) files.insert("tables/" + name + suffix);
   }
@@ -262,6 +263,42 @@ TEST(SiteCommand, HelpShowsExamplesAndExitStatuses) {
   const auto usage = runTool(dir.path(), "site only-one-argument");
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.err.rfind("stotab site: OUTDIR is required", 0), 0u) << usage.err;
+}
+
+// The settings given reach the pages, and the index page carries the whole
+// title line, longer than the 80 columns the reader of values keeps.
+TEST(SiteCommand, ConfigAndTheWholeTitleLineReachTheIndexPage) {
+  TempDir dir;
+  const std::string demo = readFile(kDemoLibrary);
+  const std::string title = "Tables " + std::string(100, 'x') + " the end of the title";
+  writeFile(dir / "atoms.src", title + demo.substr(demo.find('\n')));
+  writeFile(dir / "site.toml", "[rhf_1993]\nfirst_author = \"O'Hara, B.\"\n");
+  const auto result = runTool(dir.path(), "site atoms.src site --config site.toml");
+  ASSERT_EQ(result.status, 0);
+  // The settings name the authors of key 2, the only family: no placeholders.
+  EXPECT_EQ(result.err.find("placeholder"), std::string::npos) << result.err;
+  const std::string index = readFile(dir / "site/hf02-18.htm");
+  EXPECT_EQ(index.find("placeholders"), std::string::npos);
+  EXPECT_NE(index.find("<p class=\"library\"><span class=\"file\">atoms.src</span>: " + title +
+                       "</p>"),
+            std::string::npos);
+  EXPECT_NE(index.find("O&#39;Hara, B."), std::string::npos);
+  EXPECT_NE(readFile(dir / "site/tables/Ne-k2.htm").find("O'Hara, B."), std::string::npos);
+}
+
+// A file replaced by rename leaves another name of the old file (a hard
+// link) as it was; a file written in place would change both.
+TEST(SiteCommand, FilesAreReplacedNotWrittenInPlace) {
+  TempDir dir;
+  ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
+  writeFile(dir / "site/hf02-18.htm", "an old index");
+  writeFile(dir / "site/tables/Ar-k2.out", "an old report");
+  fs::create_hard_link(dir / "site/hf02-18.htm", dir / "index-link");
+  fs::create_hard_link(dir / "site/tables/Ar-k2.out", dir / "report-link");
+  ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
+  EXPECT_EQ(readFile(dir / "index-link"), "an old index");
+  EXPECT_EQ(readFile(dir / "report-link"), "an old report");
+  EXPECT_NE(readFile(dir / "site/hf02-18.htm"), "an old index");
 }
 
 }  // namespace

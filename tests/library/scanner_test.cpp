@@ -324,4 +324,39 @@ TEST(LibraryScan, SearchPathIsWhatFindEntryReads) {
 }
 
 }  // namespace
+// A header written directly under the title is on the separator line, which
+// the run never reads for values: the scan fails on the orbital line after it,
+// as the run does, and the fault says where the header went. A blank
+// separator line is not named.
+TEST(ScannerSeparator, HeaderOnTheSeparatorLineIsNamed) {
+  const std::string entry = "1 2 0 1.0 1\n# 1 10 -0.5\n 10 1 1\n\n";
+  const struct {
+    const char* what;
+    std::string library;
+    bool named;
+  } cases[] = {
+      {"header under the title", "title\n" + entry, true},
+      {"header under a comment", "title\nc comment\n" + entry, true},
+      {"a blank separator, an orbital line for a header", "title\n\n# 1 10 -0.5\n\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextLines lines(c.library);
+    const std::vector<LibraryEntry> entries = scanLibrary(lines);
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_TRUE(entries[0].fault.has_value());
+    const std::string& message = entries[0].fault->message;
+    EXPECT_EQ(message.rfind("entry header: value is not an integer: #", 0), 0u) << message;
+    EXPECT_EQ(message.find("ends the title and comments and is never read for values") !=
+                  std::string::npos,
+              c.named)
+        << message;
+  }
+  const std::string library = "title\n\n" + entry;
+  TextLines fine(library);
+  const std::vector<LibraryEntry> read = scanLibrary(fine);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_FALSE(read[0].fault.has_value());
+}
+
 }  // namespace stotab

@@ -121,5 +121,32 @@ TEST(EndToEnd, ExampleLibraryReproducesThePublishedEnergies) {
   }
 }
 
+// The golden files are what a run of the tool wrote when they were made
+// (golden/README.md; scripts/regenerate-golden.sh writes them again). Their
+// helium, one 1s term of zeta = 27/16, anchors them to closed forms instead:
+// <r> = 3/(2 zeta), <r^2> = 3/zeta^2, <1/r> = zeta, <1/r^2> = 2 zeta^2,
+// T = zeta^2, V = -2 Z zeta + 5 zeta/8, E = T + V = -(27/16)^2.
+TEST(EndToEnd, GoldenHeliumHoldsItsClosedForms) {
+  const std::string report = readFile(golden("he-key1/stotab.out"));
+  const double zeta = 27.0 / 16.0;
+  const struct {
+    const char* label;
+    double value;
+    double printed;  // the last digit printed
+  } values[] = {
+      {" <R>  ", 1.5 / zeta, 1e-6},
+      {" <R2>  ", 3.0 / (zeta * zeta), 1e-6},
+      {" <1/R>  ", zeta, 1e-6},
+      {"<1/R**2>  ", 2.0 * zeta * zeta, 1e-6},
+      {"  Total   Energy=", -zeta * zeta, 1e-8},
+      {" Kinetic  Energy=", zeta * zeta, 1e-8},
+      {"Potential Energy=", -4.0 * zeta + 5.0 * zeta / 8.0, 1e-8},
+      {"  Virial Ratio  =", -2.0, 1e-8},
+  };
+  for (const auto& v : values) {
+    EXPECT_NEAR(printedValue(report, v.label), v.value, v.printed / 2 + 1e-15) << v.label;
+  }
+}
+
 }  // namespace
 }  // namespace stotab

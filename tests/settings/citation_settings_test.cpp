@@ -44,6 +44,16 @@ TEST(CitationSettings, UnsetKeysKeepTheShippedValues) {
   EXPECT_EQ(parseCitationSettings("[database]\n", "a.toml"), CitationSettings{});
 }
 
+// Addresses of a user's home pages hold "~" (an unreserved character of
+// RFC 3986), as do "%", "-", "_" and ".": all are taken.
+TEST(CitationSettings, AddressesWithTildeAndPercentAreTaken) {
+  CitationSettings expected;
+  expected.rhf1993Page = "https://example.net/~hf/tables_1993.html%23top";
+  EXPECT_EQ(parseCitationSettings(
+                "rhf_1993.page = 'https://example.net/~hf/tables_1993.html%23top'\n", "a.toml"),
+            expected);
+}
+
 // The example file of the README is accepted and holds the shipped values.
 TEST(CitationSettings, ExampleFileHoldsTheShippedValues) {
   EXPECT_EQ(readCitationSettings(test::sourcePath("examples/site.toml")), CitationSettings{});

@@ -149,6 +149,13 @@ TEST(IndexPage, RowsByElectronCountThenZThenKeyThenFileOrder) {
   }
   EXPECT_EQ(order, (std::vector<std::string>{"Ne-k2", "Cl--k2", "Ar-k1", "Ar-k1-2", "Ar-k2",
                                              "Ca+2-k2"}));
+
+  // Fewer electrons first even with a larger Z: Mg+2 (10 electrons) before Na (11).
+  const std::string crossed = indexPageHtml(
+      "hf02-18.htm", {},
+      {row(atom(11, 11, 2, 2, 0, {}), 0, 0, "Na-k2", 0), row(atom(10, 12, 2, 1, 0, {}), 0, 0, "Mg+2-k2", 1)},
+      "tables", {});
+  EXPECT_LT(crossed.find("tables/Mg+2-k2.htm"), crossed.find("tables/Na-k2.htm"));
   EXPECT_NE(page.find("<caption>6 entries, by electron count, then Z</caption>"),
             std::string::npos);
 }
@@ -216,6 +223,11 @@ TEST(IndexPage, Escaping) {
       {"a\xE2\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      // U+10FFFD, the last code point of plane 16 that is a character, is kept;
+      // F4 90 80 80 would be U+110000, past the last code point: four bytes
+      // that are not UTF-8.
+      {"\xF4\x8F\xBF\xBD", "\xF4\x8F\xBF\xBD"},
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       // Controls other than tab and line feed, DEL, a C1 control, a noncharacter.
       {"a\tb\x01\x7F\xC2\x85\xEF\xBF\xBE", "a\tb\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
