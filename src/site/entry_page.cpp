@@ -297,9 +297,9 @@ std::string plotsHtml(const EvaluatedEntry& entry) {
   return html;
 }
 
-constexpr std::string_view kEntryStyle = R"(dl.summary { display: grid; grid-template-columns: max-content 1fr; gap: 0.125rem 1rem; }
+constexpr std::string_view kEntryStyle = R"(dl.summary { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.125rem 1rem; }
 dl.summary dt { font-weight: bold; }
-dl.summary dd { margin: 0; }
+dl.summary dd { margin: 0; overflow-wrap: anywhere; }
 ul.files { display: flex; flex-wrap: wrap; gap: 0.25rem 1.25rem; list-style: none; padding: 0; }
 figure { margin: 1rem 0; }
 figure img { display: block; width: 100%; max-width: 40rem; height: auto; }

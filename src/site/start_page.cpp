@@ -11,10 +11,11 @@ namespace stotab {
 
 namespace {
 
+// 18 columns fit a phone 390 pixels wide with symbols of 11 pixels.
 constexpr std::string_view kStartStyle = R"(.ptable { display: grid; grid-template-columns: repeat(18, minmax(0, 1fr));
-          gap: 2px; max-width: 48rem; margin: 0.5rem 0 1rem; }
-.ptable > * { display: block; text-align: center; font-size: 0.75rem; line-height: 1.9rem;
-              border-radius: 2px; overflow: hidden; }
+          gap: 1px; max-width: 48rem; margin: 0.5rem 0 1rem; }
+.ptable > * { display: block; text-align: center; font-size: 0.6875rem; line-height: 1.9rem;
+              white-space: nowrap; border-radius: 2px; overflow: hidden; }
 .ptable a { background: #dbe8fb; color: #0b3d91; font-weight: bold; text-decoration: none; }
 .ptable a:hover, .ptable a:focus { background: #0b3d91; color: #fff; }
 .ptable span { background: #f2f2f2; color: #595959; }

@@ -31,10 +31,12 @@ VIEWPORTS = [
 ]
 SMALLEST_TEXT = 11.0
 
+# WIDTH is the viewport's: on a phone the browser widens its layout to a page
+# that is too wide, so window.innerWidth would follow the fault.
 PAGE_CHECK = r"""
 (() => {
   const problems = [];
-  const width = window.innerWidth;
+  const width = WIDTH;
   const root = document.documentElement;
   if (root.scrollWidth > width + 0.5)
     problems.push(`the page scrolls sideways: ${root.scrollWidth} px wide in ${width}`);
@@ -146,11 +148,11 @@ def ids_of(path, cache={}):
     return cache[path]
 
 
-def check_page(browser, path, own):
+def check_page(browser, path, own, width):
     """The problems of the page; of a legacy page (not `own`), only its links'."""
     problems = []
     browser.show("file://" + urllib.parse.quote(path))
-    found = json.loads(browser.evaluate(PAGE_CHECK))
+    found = json.loads(browser.evaluate(PAGE_CHECK.replace("WIDTH", str(width))))
     if own:
         problems += found["problems"]
     for link in found["links"]:
@@ -219,7 +221,7 @@ def main():
                 browser.call("Emulation.setDeviceMetricsOverride",
                              **{k: v for k, v in viewport.items() if k != "name"})
                 for page in pages:
-                    for problem in check_page(browser, page, own_page(site, page)):
+                    for problem in check_page(browser, page, own_page(site, page), viewport["width"]):
                         problems.append(f"{viewport['name']}: {os.path.relpath(page, site)}: "
                                         f"{problem}")
                     shots = options.get("--screenshots")
