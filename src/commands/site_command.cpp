@@ -10,14 +10,17 @@
 #include <CLI/CLI.hpp>
 
 #include "commands/command.h"
+#include "commands/command_error.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
 #include "commands/printable_name.h"
 #include "commands/progress_line.h"
+#include "commands/props_request.h"
 #include "commands/shared_options.h"
 #include "parallel/work_pool.h"
 #include "site/atomic_file.h"
 #include "site/index_page.h"
+#include "settings/site_settings.h"
 #include "site/site_builder.h"
 
 namespace stotab {
@@ -60,9 +63,42 @@ std::string plural(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The settings file's citations and outputs into the request; a refused
+// file or grid is a usage error.
+void applySettings(const std::string& file, SiteRequest& request) {
+  if (file.empty()) return;
+  SiteSettings settings;
+  try {
+    settings = readSiteSettings(file);
+  } catch (const SettingsError& error) {
+    throw CommandError(kExitUsage, error.what());
+  }
+  request.citations = settings.citations;
+  request.json = settings.outputs.json;
+  request.jsonOrbitals = settings.outputs.jsonOrbitals;
+  request.plots = settings.outputs.plots;
+  const struct {
+    const std::optional<SiteOutputSettings::GridText>& text;
+    const char* key;
+    std::vector<double>& grid;
+  } grids[] = {{settings.outputs.rGrid, "site.r_grid", request.jsonGrids.rGrid},
+               {settings.outputs.pGrid, "site.p_grid", request.jsonGrids.pGrid},
+               {settings.outputs.sGrid, "site.s_grid", request.jsonGrids.sGrid}};
+  for (const auto& grid : grids) {
+    if (!grid.text) continue;
+    std::string problem;
+    const std::optional<GridRange> range = parseGrid(grid.text->text, problem);
+    if (!range) {
+      throw CommandError(kExitUsage, file + ":" + std::to_string(grid.text->line) + ": key '" +
+                                         grid.key + "': " + problem);
+    }
+    grid.grid = makeGrid(*range);
+  }
+}
+
 int runSite(const SiteOptions& options) {
   SiteRequest request;
-  request.citations = readConfigOption(options.config);
+  applySettings(options.config, request);
   std::vector<std::unique_ptr<TextFile>> files;
   std::vector<LineSource*> libraries;
   for (const std::string& name : options.libraries) {

@@ -19,8 +19,9 @@ constexpr double kLegendRow = 26.0;
 constexpr double kTitleSize = 20.0;
 constexpr double kLabelSize = 18.0;
 constexpr double kTickSize = 17.0;
-// Curves of more points than this are thinned to it: the plot is 384 units wide.
-constexpr std::size_t kMaxPoints = 400;
+// Curves of more points than this are thinned to about it: a point every two
+// units of the 384-unit plot area.
+constexpr std::size_t kMaxPoints = 200;
 
 struct Style {
   const char* colour;

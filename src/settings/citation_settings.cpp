@@ -120,6 +120,7 @@ class Checker {
     CitationSettings settings;
     for (auto&& [key, node] : root) {
       const std::string_view name = key.str();
+      if (name == kSiteTable) continue;  // the site's outputs: site_settings.cpp
       if (!isTable(name)) refuse(key.source(), "unknown key '" + std::string(name) + "'");
       const toml::table* table = node.as_table();
       if (table == nullptr) {
@@ -168,7 +169,7 @@ CitationSettings parseCitationSettings(std::string_view text, std::string_view f
   return checker.read(root);
 }
 
-CitationSettings readCitationSettings(const std::filesystem::path& file) {
+std::string readSettingsFile(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code ignored;
   if (std::filesystem::is_directory(file, ignored)) {
@@ -184,7 +185,11 @@ CitationSettings readCitationSettings(const std::filesystem::path& file) {
   const bool failed = std::ferror(stream) != 0;
   std::fclose(stream);
   if (failed) throw SettingsError(name + ": cannot be read");
-  return parseCitationSettings(text, name);
+  return text;
+}
+
+CitationSettings readCitationSettings(const std::filesystem::path& file) {
+  return parseCitationSettings(readSettingsFile(file), file.string());
 }
 
 }  // namespace stotab

@@ -29,6 +29,13 @@ class SettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The table of the site's outputs, read by readSiteSettings and left alone here.
+inline constexpr std::string_view kSiteTable = "site";
+
+// The bytes of a settings file; throws SettingsError naming the file when it
+// cannot be read.
+std::string readSettingsFile(const std::filesystem::path& file);
+
 // Reads the file; throws SettingsError.
 CitationSettings readCitationSettings(const std::filesystem::path& file);
 

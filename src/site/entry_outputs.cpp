@@ -29,7 +29,9 @@ std::string renderTextReport(const EvaluatedEntry& entry) {
 }
 
 std::string renderJson(const EvaluatedEntry& entry) {
-  const PropsContent content = PropsContent::all();
+  PropsContent content = PropsContent::all();
+  if (entry.site != nullptr && !entry.site->jsonOrbitals)
+    content.sections[static_cast<std::size_t>(PropsSection::kOrbitals)] = false;
   PropertyRequest request = propertyRequestFor(content);
   if (entry.site != nullptr && entry.site->jsonGrids != nullptr) {
     const PropertyRequest& grids = *entry.site->jsonGrids;

@@ -38,8 +38,9 @@ struct SiteEntryContext {
   bool placeholderCitations = false;  // the pages say so in their footer
   bool json = true;                   // NAME.json is written
   bool plots = true;                  // the plots are written
-  // The grids of NAME.json (the defaults where empty).
+  // The grids of NAME.json (the defaults where empty), and its sections.
   const PropertyRequest* jsonGrids = nullptr;
+  bool jsonOrbitals = true;
 };
 
 // An entry loaded and evaluated: what its outputs are written from.

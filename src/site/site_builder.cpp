@@ -72,7 +72,15 @@ struct Shared {
   const std::vector<LibraryTitle>& libraries;
   bool placeholders = false;
   TermCoefficientCache* terms = nullptr;  // shared by the entries' tasks
+  PropertyRequest jsonGrids;              // every grid given
 };
+
+// The request's grid, or the default range with the site's points.
+std::vector<double> siteGrid(const std::vector<double>& given, GridRange range) {
+  if (!given.empty()) return given;
+  range.points = kSiteGridPoints;
+  return makeGrid(range);
+}
 
 // Evaluates the entry and writes its files; its fault when it cannot.
 std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const Shared& shared) {
@@ -102,7 +110,8 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const S
   context.placeholderCitations = shared.placeholders;
   context.json = request.json;
   context.plots = request.plots;
-  context.jsonGrids = &request.jsonGrids;
+  context.jsonGrids = &shared.jsonGrids;
+  context.jsonOrbitals = request.jsonOrbitals;
   const EvaluatedEntry evaluated{*entry.wf,        *results,          selectionOf(entry.header),
                                  entry.nsum,       request.citations, library.name,
                                  site.number,      entry.headerLine,  entry.header,
@@ -170,7 +179,10 @@ SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest&
   SiteSummary summary;
   summary.placeholderFamilies = placeholderFamilies(entries, request.citations);
   TermCoefficientCache terms;
-  const Shared shared{request, titles, !summary.placeholderFamilies.empty(), &terms};
+  Shared shared{request, titles, !summary.placeholderFamilies.empty(), &terms, {}};
+  shared.jsonGrids.rGrid = siteGrid(request.jsonGrids.rGrid, kDefaultRadialGrid);
+  shared.jsonGrids.pGrid = siteGrid(request.jsonGrids.pGrid, kDefaultMomentumGrid);
+  shared.jsonGrids.sGrid = siteGrid(request.jsonGrids.sGrid, kDefaultScatteringGrid);
 
   createFolder(request.outDir / kEntryFolder);
   std::vector<std::optional<EntryFault>> faults(entries.size());

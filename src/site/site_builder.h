@@ -33,15 +33,21 @@ class WorkPool;
 
 // The folder of OUTDIR that holds the entries' files.
 inline constexpr std::string_view kEntryFolder = "tables";
+// The points of the site's default JSON grids: a site of 54 heavy atoms stays
+// under 10 MB.
+inline constexpr std::int64_t kSiteGridPoints = 100;
+
 // The manifest in OUTDIR.
 inline constexpr std::string_view kManifest = "site.json";
 
 struct SiteRequest {
   std::filesystem::path outDir;
   CitationSettings citations;
-  bool json = true;   // write NAME.json
-  bool plots = true;  // write the plots
-  // The grids of NAME.json; an empty grid is the default one.
+  bool json = true;           // write NAME.json
+  bool jsonOrbitals = false;  // with R, R', R'' of every orbital
+  bool plots = true;          // write the plots
+  // The grids of NAME.json; an empty grid is the site's default: the ends of
+  // the props default with kSiteGridPoints points.
   PropertyRequest jsonGrids;
   WorkPool* pool = nullptr;  // null: every entry on the caller's thread
   // Told after each entry, from the thread that handled it: the entries done,

@@ -197,21 +197,73 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   EXPECT_EQ(readFile(dir / "site/tables/Li-k2.out"), documentedRun(dir / "broken.src", "3 3.0 2").out);
 }
 
-// NAME.json is what `stotab props` writes for the entry with its defaults;
-// NAME-density.svg is a scalable SVG image of it.
-TEST(SiteCommand, EntryJsonIsThePropsOutputAndThePlotAnSvgImage) {
+// NAME.json is what `stotab props` writes for the entry: by default every
+// section but the orbitals' R, R', R'' on the default grids' ranges with 100
+// points; the settings give the grids and the sections, or leave the JSON or
+// the plots out (and their links with them).
+TEST(SiteCommand, EntryJsonIsThePropsOutputWithTheSitesGrids) {
   TempDir dir;
   writeFile(dir / "atoms.src", readFile(kDemoLibrary));
+  writeFile(dir / "dense.toml", "[site]\njson_orbitals = true\nr_grid = \"0.5:2:4\"\n");
+  writeFile(dir / "bare.toml", "[site]\njson = false\nplots = false\n");
   ASSERT_EQ(runTool(dir.path(), "site atoms.src site").status, 0);
+  ASSERT_EQ(runTool(dir.path(), "site atoms.src dense --config dense.toml").status, 0);
+  ASSERT_EQ(runTool(dir.path(), "site atoms.src bare --config bare.toml").status, 0);
+  const std::string grids = " --r-grid 1e-5:50:100:log --p-grid 1e-4:100:100:log --s-grid 0:2:100";
   for (const auto& [number, name] : {std::pair{1, "He-k2"}, std::pair{8, "Nb-k2"}}) {
     SCOPED_TRACE(name);
-    const auto props = runTool(dir.path(), "props atoms.src --entry " + std::to_string(number));
+    const std::string entry = "props atoms.src --entry " + std::to_string(number);
+    const auto props = runTool(dir.path(), entry + grids +
+                                               " --what moments,density,momentum,compton,"
+                                               "formfactor,basis,report");
     ASSERT_EQ(props.status, 0);
     EXPECT_EQ(readFile(dir / "site/tables" / (std::string(name) + ".json")), props.out);
-    const std::string svg = readFile(dir / "site/tables" / (std::string(name) + "-density.svg"));
-    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "),
-              std::string::npos);
+    const auto dense = runTool(dir.path(), entry + " --r-grid 0.5:2:4 --p-grid 1e-4:100:100:log "
+                                                   "--s-grid 0:2:100");
+    EXPECT_EQ(readFile(dir / "dense/tables" / (std::string(name) + ".json")), dense.out);
   }
+  const auto bare = readTree(dir / "bare");
+  for (const auto& [file, bytes] : bare) {
+    EXPECT_FALSE(file.ends_with(".json") && file != "site.json") << file;
+    EXPECT_FALSE(file.ends_with(".svg")) << file;
+    EXPECT_EQ(bytes.find(".json\""), std::string::npos) << file;
+    EXPECT_EQ(bytes.find(".svg\""), std::string::npos) << file;
+    EXPECT_EQ(bytes.find("#plots\""), std::string::npos) << file;
+  }
+}
+
+// A grid that cannot be read is refused before anything is written.
+TEST(SiteCommand, RefusedGridWritesNothing) {
+  TempDir dir;
+  writeFile(dir / "site.toml", "[site]\n\np_grid = \"1:0:5\"\n");
+  const auto result = runTool(dir.path(), siteOf(kDemoLibrary) + " --config site.toml");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.rfind("stotab site: site.toml:3: key 'site.p_grid': ", 0), 0u) << result.err;
+  EXPECT_FALSE(fs::exists(dir / "site"));
+}
+
+// The site of 54 heavy and light atoms and ions, with every output, stays
+// under 10 MB.
+TEST(SiteCommand, FiftyFourEntriesStayUnderTenMegabytes) {
+  TempDir dir;
+  const std::string published = readFile(fs::path(STOTAB_SOURCE_DIR) / "tests/site/published.src");
+  // The title and comments, then the 12 entries again and again up to 54.
+  const std::size_t first = published.find("\n\n") + 2;
+  std::vector<std::string> entries;
+  for (std::size_t at = first, end; at < published.size(); at = end + 2) {
+    end = published.find("\n\n", at);
+    if (end == std::string::npos) end = published.size();
+    entries.push_back(published.substr(at, end - at) + "\n\n");
+  }
+  std::string library = published.substr(0, first);
+  for (std::size_t i = 0; i < 54; ++i) library += entries[i % entries.size()];
+  writeFile(dir / "atoms.src", library);
+  const auto result = runTool(dir.path(), "site atoms.src site");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("54 entry pages"), std::string::npos) << result.err;
+  std::size_t bytes = 0;
+  for (const auto& [file, content] : readTree(dir / "site")) bytes += content.size();
+  EXPECT_LT(bytes, 10'000'000u);
 }
 
 TEST(SiteCommand, RefusedConfigWritesNothing) {
