@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ libgtest-dev libbenchmark-dev libcli11-dev libtomlplusplus-dev
-          nlohmann-json3-dev libboost-math-dev tidy python3-jsonschema libxml2-utils
+          nlohmann-json3-dev libboost-math-dev libboost-dev tidy python3-jsonschema libxml2-utils
           pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
           python3-setuptools python3-pip
           chromium python3-websocket librsvg2-bin "$@")

@@ -17,6 +17,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
+double panelRatio(std::int64_t maxN) {
+  const double n = static_cast<double>(std::clamp<std::int64_t>(maxN, 0, kMaxTransformN));
+  return std::exp(std::log(kPanelRatio) * std::min(1.0, kPanelRatioReachN / n));
+}
+
+int tailPoints(std::int64_t maxN) {
+  const std::int64_t n = std::clamp<std::int64_t>(maxN, 0, kMaxTransformN);
+  return static_cast<int>(std::max<std::int64_t>(kPanelPoints, n + kTailSmoothPoints));
+}
+
 MomentumOrbitals::MomentumOrbitals(std::span<const OrbitalBasis* const> bases)
     : l_(bases.front()->l), count_(bases.size()) {
   const OrbitalBasis& shared = *bases.front();
@@ -137,11 +147,13 @@ MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOr
     : chi_(chi),
       rule_(gaussLegendre(kPanelPoints)),
       mediumRule_(gaussLegendre(kPanelPoints / 2)),
-      narrowRule_(gaussLegendre(kPanelPoints / 3)) {
+      narrowRule_(gaussLegendre(kPanelPoints / 3)),
+      tailRule_(gaussLegendre(tailPoints(basis.maxN))) {
   if (!chi.defined() || chi.empty()) return;
   const double p0 = basis.minAlpha / (4.0 * std::sqrt(static_cast<double>(basis.maxN) + 1.0));
   const double p1 = 4.0 * basis.maxAlpha;
-  const int count = std::max(1, static_cast<int>(std::ceil(std::log(p1 / p0) / std::log(kPanelRatio))));
+  const int count = std::max(
+      1, static_cast<int>(std::ceil(std::log(p1 / p0) / std::log(panelRatio(basis.maxN)))));
   breaks_.push_back(0.0);
   for (int i = 0; i < count; ++i) breaks_.push_back(p0 * std::pow(p1 / p0, static_cast<double>(i) / count));
   breaks_.push_back(p1);
@@ -172,11 +184,11 @@ MomentumIntegrals::Range MomentumIntegrals::addPanel(Nodes& nodes, double from, 
 
 MomentumIntegrals::Range MomentumIntegrals::addTail(Nodes& nodes, double from) const {
   // p = from / t for t in (0, 1]: dp = from / t^2 dt.
-  const Range range{nodes.p.size(), nodes.p.size() + rule_.nodes.size()};
-  for (std::size_t i = 0; i < rule_.nodes.size(); ++i) {
-    const double t = 0.5 * (1.0 + rule_.nodes[i]);
+  const Range range{nodes.p.size(), nodes.p.size() + tailRule_.nodes.size()};
+  for (std::size_t i = 0; i < tailRule_.nodes.size(); ++i) {
+    const double t = 0.5 * (1.0 + tailRule_.nodes[i]);
     nodes.p.push_back(from / t);
-    nodes.weight.push_back(0.5 * rule_.weights[i] * from / (t * t));
+    nodes.weight.push_back(0.5 * tailRule_.weights[i] * from / (t * t));
   }
   return range;
 }

@@ -58,10 +58,10 @@ class MomentumOrbitals {
 // Integrals over p from some point to infinity of g(p) chi(p)^2 for each
 // orbital of a group. The panels are [0, p0], a geometric run from p0 =
 // alpha_min / (4 sqrt(n_max + 1)) to p1 = 4 alpha_max (no panel wider than a
-// factor kPanelRatio) and the tail [p1, infinity) mapped by p = p1 / t; on
-// each a kPanelPoints-point Gauss-Legendre rule. chi is a rational function
-// of p with poles at +-i alpha, so every panel stays well clear of them and
-// the rules converge to rounding (1e-15 against adaptive quadrature).
+// factor panelRatio(n_max)), with a kPanelPoints-point Gauss-Legendre rule on each,
+// and the tail [p1, infinity) mapped by p = p1 / t, with tailPoints(n_max). chi is a rational
+// function of p with poles at +-i alpha, so every panel stays well clear of them and the rules
+// converge to rounding (1e-15 against adaptive quadrature).
 class MomentumIntegrals {
  public:
   // `basis` is any of the group's bases.
@@ -98,6 +98,7 @@ class MomentumIntegrals {
   GaussRule rule_;        // kPanelPoints
   GaussRule mediumRule_;  // for parts up to a quarter of a panel
   GaussRule narrowRule_;  // for parts up to a sixteenth
+  GaussRule tailRule_;    // tailPoints(maxN), for every tail
   std::vector<double> breaks_;  // 0 = b_0 < ... < b_K = p1
   Nodes panelNodes_;            // every panel's nodes
   std::vector<Range> panels_;   // [b_i, b_i+1], then the tail
@@ -107,5 +108,21 @@ class MomentumIntegrals {
 // points of the rule on a panel.
 inline constexpr double kPanelRatio = 1.5;
 inline constexpr int kPanelPoints = 12;
+
+// The widest panel for terms up to n = maxN. Beyond p ~ alpha, chi^2 falls
+// like s^-(2n + 4), by a factor e^((2n + 4) log ratio) over a panel: the
+// ratio kPanelRatio serves up to kPanelRatioReachN, and for larger n it
+// shrinks so that the fall over a panel stays what it is there.
+inline constexpr double kPanelRatioReachN = 8.0;
+double panelRatio(std::int64_t maxN);
+
+// The points of the rule on a tail [q, infinity), for terms up to n = maxN.
+// In t = q / p the integrand p chi^2 dp is t^(2n + 1 - 2l) times a function
+// that is smooth on [0, 1] (its singularities lie at |t| >= 4 since q >= 4
+// alpha): a rule of n + 1 points integrates the power exactly, and
+// kTailSmoothPoints - 1 more take the smooth factor to rounding; never fewer
+// than kPanelPoints.
+inline constexpr int kTailSmoothPoints = 8;
+int tailPoints(std::int64_t maxN);
 
 }  // namespace stotab::properties
