@@ -137,6 +137,15 @@ const SitePage& sitePageOf(std::string_view file) {
   return kPages[0];
 }
 
+PageFrame frameOf(const SitePage& page, std::string_view extraStyle, bool placeholderCitations) {
+  PageFrame frame;
+  frame.title = page.title;
+  frame.current = page.file;
+  frame.extraStyle = extraStyle;
+  frame.placeholderCitations = placeholderCitations;
+  return frame;
+}
+
 std::string pageStart(const PageFrame& frame) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

@@ -48,6 +48,9 @@ struct PageFrame {
   bool placeholderCitations = false;
 };
 
+// The frame of a page of sitePages().
+PageFrame frameOf(const SitePage& page, std::string_view extraStyle, bool placeholderCitations);
+
 // From <!DOCTYPE html> to the opening of <main>, with the navigation.
 std::string pageStart(const PageFrame& frame);
 

@@ -218,11 +218,7 @@ std::string indexPageHtml(std::string_view indexPage, const std::vector<LibraryT
                           const CitationSettings& citations, bool placeholderCitations) {
   sortRows(rows);
   const SitePage& page = sitePageOf(indexPage);
-  PageFrame frame;
-  frame.title = page.title;
-  frame.current = page.file;
-  frame.extraStyle = kIndexStyle;
-  frame.placeholderCitations = placeholderCitations;
+  const PageFrame frame = frameOf(page, kIndexStyle, placeholderCitations);
   std::string html = pageStart(frame);
   html += "<h1>" + escapeHtml(page.title) + "</h1>\n";
   html += librariesHtml(libraries);

@@ -58,11 +58,7 @@ std::string startPageHtml(const std::vector<LibraryTitle>& libraries, std::vecto
   for (const IndexRow& row : rows) byElement[row.Z].push_back(&row);
 
   const SitePage& page = sitePageOf(kStartPage);
-  PageFrame frame;
-  frame.title = page.title;
-  frame.current = page.file;
-  frame.extraStyle = kStartStyle;
-  frame.placeholderCitations = placeholderCitations;
+  const PageFrame frame = frameOf(page, kStartStyle, placeholderCitations);
   std::string html = pageStart(frame);
   html += "<h1>" + escapeHtml(page.title) + "</h1>\n";
   html += "<p>Slater-type orbital expansions of atoms and ions: " + std::to_string(rows.size()) +
