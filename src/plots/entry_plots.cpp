@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 
 #include "model/labels.h"
 
@@ -122,7 +123,7 @@ LinePlot momentumDensityPlot(const WaveFunction& wf, const PlotData& data) {
   };
   std::vector<double> total(p.p.size(), 0.0);
   for (std::size_t k = 0; k < p.p.size(); ++k)
-    total[k] = 4.0 * M_PI * p.p[k] * p.p[k] * p.momentum.density[k];
+    total[k] = 4.0 * std::numbers::pi * p.p[k] * p.p[k] * p.momentum.density[k];
   LinePlot plot;
   plot.title = ionLabel(wf) + ": momentum density";
   plot.x = decadesAbove("p (1/bohr)", p.p, total, kShownPart);
