@@ -201,9 +201,7 @@ void addCheckCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<CheckCommandOptions>();
   CLI::App* check =
       app.add_subcommand("check", "every fault and doubtful function of libraries, with its line");
-  check->add_option("LIBRARY", options->libraries, "the library files")
-      ->required()
-      ->type_name("FILE");
+  addLibraryArgument(*check, options->libraries);
   check->add_flag("--json", options->json, "a JSON array of findings instead of lines");
   check
       ->add_option("--norm-tolerance", options->check.normTolerance,

@@ -13,6 +13,7 @@
 #include "commands/command.h"
 #include "commands/command_error.h"
 #include "commands/list_command.h"
+#include "commands/open_library.h"
 #include "commands/printable_name.h"
 #include "commands/props_command.h"
 #include "commands/report_command.h"
@@ -174,7 +175,8 @@ int runChosen(const CLI::App& app, const ChosenCommand& chosen) {
     message = prefix + error.what();
   } catch (const FatalError& error) {
     // A library that fails while it is read: a refused read, a line without end.
-    message = prefix + error.file() + ": " + error.cause();
+    const std::string& file = error.file() == kStandardInputPath ? "-" : error.file();
+    message = prefix + file + ": " + error.cause();
   } catch (const std::bad_alloc&) {
     message = prefix + "not enough memory";
   }
@@ -232,12 +234,12 @@ int runCommandLine(int argc, char** argv) {
   }
 
   if (helpCommand->parsed()) {
-    if (helpTopic.empty()) {
+    if (helpTopic.empty() || helpTopic == "help") {
       writeTo(stdout, usageText(app));
       return kExitSuccess;
     }
     const CLI::App* topic = commandNamed(app, helpTopic);
-    if (topic == nullptr || topic == helpCommand) return unknownCommand(app, helpTopic);
+    if (topic == nullptr) return unknownCommand(app, helpTopic);
     writeTo(stdout, topic->help("stotab"));
     return kExitSuccess;
   }

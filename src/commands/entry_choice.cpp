@@ -59,6 +59,12 @@ ChosenEntry bySelection(const std::string& library, const EntryChoice& choice) {
   std::string problem;
   const std::optional<AtomSelection> selection = parseSelection(choice.select, problem);
   if (!selection) throw CommandError(kExitUsage, "--select \"" + choice.select + "\": " + problem);
+  // The run's search and the entry's name are two readings of the library.
+  if (isStandardInput(library)) {
+    throw CommandError(kExitUsage,
+                       "--select reads the library twice, standard input only once: use "
+                       "--entry or --ion, or name the file");
+  }
   EntrySearch search = findEntry(*openLibrary(library), *selection);
   if (!search.entry) {
     if (search.fault && search.fault->fatalInRun) entryFault(library, *search.fault);

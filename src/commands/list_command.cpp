@@ -12,6 +12,7 @@
 #include "commands/command_error.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
+#include "commands/shared_options.h"
 #include "commands/printable_name.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
@@ -72,9 +73,7 @@ int runList(const ListOptions& options) {
 void addListCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<ListOptions>();
   CLI::App* list = app.add_subcommand("list", "one row per entry of a wave-function library");
-  list->add_option("LIBRARY", options->library, "the library file")
-      ->required()
-      ->type_name("FILE");
+  addLibraryArgument(*list, options->library);
   list->add_flag("--json", options->json, "an array of JSON objects instead of a table");
   list->footer(kFooter);
   list->callback([options, &chosen] { chosen.run = [options] { return runList(*options); }; });

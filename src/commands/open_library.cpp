@@ -9,6 +9,14 @@
 namespace stotab {
 
 std::unique_ptr<TextFile> tryOpenLibrary(const std::string& library, std::string& problem) {
+  if (isStandardInput(library)) {
+    try {
+      return std::make_unique<TextFile>(kStandardInputPath, TextFile::Mode::Read);
+    } catch (const FatalError& fatal) {
+      problem = "standard input: " + fatal.cause();
+      return nullptr;
+    }
+  }
   std::error_code error;
   if (std::filesystem::is_directory(library, error)) {
     problem = "is a directory";

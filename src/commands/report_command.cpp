@@ -99,9 +99,7 @@ void addReportCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<ReportOptions>();
   CLI::App* report =
       app.add_subcommand("report", "one entry's text report and page, named as on the site");
-  report->add_option("LIBRARY", options->library, "the library file")
-      ->required()
-      ->type_name("FILE");
+  addLibraryArgument(*report, options->library);
   addEntryChoice(*report, options->choice, AllEntries::kRefused);
   addOutputOption(*report, options->outDir, OutputKind::kFolder);
   addConfigOption(*report, options->config);

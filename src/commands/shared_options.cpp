@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,9 @@
 namespace stotab {
 
 namespace {
+
+// The largest count an option takes: what an int holds.
+constexpr std::int64_t kLargestCount = 2147483647;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -76,6 +80,11 @@ CLI::Validator positiveNumber() {
             text.find_first_not_of('0') == std::string::npos) {
           return "must be a whole number of 1 or more, not \"" + text + "\"";
         }
+        std::int64_t value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || value > kLargestCount) {
+          return "must be at most " + std::to_string(kLargestCount) + ", not " + text;
+        }
         return {};
       },
       "");
@@ -99,6 +108,18 @@ CLI::Validator nonEmpty() {
         return text.empty() ? "an empty value (\"\") is not a value" : std::string();
       },
       "");
+}
+
+void addLibraryArgument(CLI::App& command, std::string& library) {
+  command.add_option("LIBRARY", library, "the library file (\"-\": standard input)")
+      ->required()
+      ->type_name("FILE");
+}
+
+void addLibraryArgument(CLI::App& command, std::vector<std::string>& libraries) {
+  command.add_option("LIBRARY", libraries, "the library files (\"-\": standard input)")
+      ->required()
+      ->type_name("FILE");
 }
 
 void addJobsOption(CLI::App& command, int& jobs) {

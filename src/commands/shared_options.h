@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reports/citations.h"
 
@@ -17,8 +18,8 @@ class Validator;
 
 namespace stotab {
 
-// A whole number of 1 or more, digits only ("must be a whole number of 1 or
-// more, not 0x10" otherwise).
+// A whole number from 1 to 2147483647, digits only ("must be a whole number of
+// 1 or more, not "0x10"" otherwise).
 CLI::Validator positiveNumber();
 
 // A finite decimal number of 0 or more: digits with an optional point and
@@ -32,6 +33,11 @@ std::optional<double> parseDecimal(std::string_view text, std::string& problem);
 // Refuses an empty value ("" is never taken as "not given"). The command line
 // puts it on every option that takes a value.
 CLI::Validator nonEmpty();
+
+// LIBRARY: the library file a command reads ("-" for standard input), or the
+// files of a command that reads several.
+void addLibraryArgument(CLI::App& command, std::string& library);
+void addLibraryArgument(CLI::App& command, std::vector<std::string>& libraries);
 
 // --jobs N: the threads a command uses; 0 (not given) stands for the default,
 // STOTAB_JOBS or the processor count (see jobsOrDefault).

@@ -80,10 +80,10 @@ void applySettings(const std::string& file, SiteRequest& request) {
   const struct {
     const std::optional<SiteOutputSettings::GridText>& text;
     const char* key;
-    std::vector<double>& grid;
-  } grids[] = {{settings.outputs.rGrid, "site.r_grid", request.jsonGrids.rGrid},
-               {settings.outputs.pGrid, "site.p_grid", request.jsonGrids.pGrid},
-               {settings.outputs.sGrid, "site.s_grid", request.jsonGrids.sGrid}};
+    GridRange& grid;
+  } grids[] = {{settings.outputs.rGrid, "site.r_grid", request.jsonGrids.r},
+               {settings.outputs.pGrid, "site.p_grid", request.jsonGrids.p},
+               {settings.outputs.sGrid, "site.s_grid", request.jsonGrids.s}};
   for (const auto& grid : grids) {
     if (!grid.text) continue;
     std::string problem;
@@ -92,7 +92,7 @@ void applySettings(const std::string& file, SiteRequest& request) {
       throw CommandError(kExitUsage, file + ":" + std::to_string(grid.text->line) + ": key '" +
                                          grid.key + "': " + problem);
     }
-    grid.grid = makeGrid(*range);
+    grid.grid = *range;
   }
 }
 
@@ -154,7 +154,8 @@ void addSiteCommand(CLI::App& app, ChosenCommand& chosen) {
       app.add_subcommand("site", "the index pages and every entry's page, report, JSON and plot");
   // One list: a list positional before another takes every argument.
   site->add_option("LIBRARY", options->libraries,
-                   "the library files, then OUTDIR, the folder of the site (made if missing)")
+                   "the library files (\"-\": standard input), then OUTDIR, the folder of "
+                   "the site (made if missing)")
       ->required()
       ->type_name("FILE... OUTDIR");
   addConfigOption(*site, options->config);

@@ -240,70 +240,83 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
   for (std::vector<double>& profile : profiles) profile.assign(qs.size(), initial);
   if (!chi_.defined() || panels_.empty()) return profiles;
 
-  // First the plan: beyond the last break, each q has its own tail; below it
-  // the profile is summed from the tail down, point after point, over the
-  // parts of the panels between them (whole panels have their nodes already).
-  // Then chi at the new nodes, all at once, and the sums in the plan's order.
+  // Beyond the last break, each q has its own tail; below it the profile is
+  // summed from the tail down, point after point, over the parts of the
+  // panels between them (whole panels have their nodes already). The points
+  // go a block at a time: the plan of a block, chi at its new nodes all at
+  // once, then its sums in the plan's order, so that the nodes held stay
+  // those of one block however long the grid (the sums are those of one
+  // plan of every point).
+  constexpr std::size_t kBlock = 4096;
   struct Step {
-    enum Kind { kTail, kAdd, kRecord } kind;
+    enum Kind { kAdd, kRecord } kind;
     std::size_t point = 0;
     Range range;
     bool ownNodes = true;  // in `extra`, not in panelNodes_
   };
-  std::vector<Step> steps;
-  Nodes extra;
   const double p1 = breaks_.back();
-  std::vector<std::size_t> inside;
+  std::vector<std::size_t> inside, tails;
   for (std::size_t i = 0; i < qs.size(); ++i) {
     const double q = std::fabs(qs[i]);
     if (q < p1) {
       inside.push_back(i);
     } else if (!std::isnan(q)) {
-      steps.push_back({Step::kTail, i, addTail(extra, q)});
+      tails.push_back(i);
     }
   }
+  std::vector<double> part(count);
+  for (std::size_t start = 0; start < tails.size(); start += kBlock) {
+    Nodes extra;
+    std::vector<Range> ranges;
+    const std::size_t end = std::min(tails.size(), start + kBlock);
+    for (std::size_t t = start; t < end; ++t) ranges.push_back(addTail(extra, std::fabs(qs[tails[t]])));
+    fill(extra);
+    for (std::size_t t = start; t < end; ++t) {
+      integrate(extra, ranges[t - start], -1, part);
+      for (std::size_t o = 0; o < count; ++o) profiles[o][tails[t]] = 0.5 * part[o];
+    }
+  }
+
   std::stable_sort(inside.begin(), inside.end(), [&](std::size_t a, std::size_t b) {
     return std::fabs(qs[a]) > std::fabs(qs[b]);
   });
+  std::vector<double> above(count);
+  integrate(panelNodes_, panels_.back(), -1, above);
   double x = p1;
   std::size_t panel = breaks_.size() - 2;
-  const auto add = [&](double from, double to, std::size_t in) {
-    if (from == breaks_[in] && to == breaks_[in + 1]) {
-      steps.push_back({Step::kAdd, 0, panels_[in], false});
-    } else {
-      steps.push_back({Step::kAdd, 0, addSegment(extra, from, to, in)});
+  for (std::size_t start = 0; start < inside.size(); start += kBlock) {
+    std::vector<Step> steps;
+    Nodes extra;
+    const auto add = [&](double from, double to, std::size_t in) {
+      if (from == breaks_[in] && to == breaks_[in + 1]) {
+        steps.push_back({Step::kAdd, 0, panels_[in], false});
+      } else {
+        steps.push_back({Step::kAdd, 0, addSegment(extra, from, to, in)});
+      }
+    };
+    const std::size_t end = std::min(inside.size(), start + kBlock);
+    for (std::size_t n = start; n < end; ++n) {
+      const std::size_t i = inside[n];
+      const double q = std::fabs(qs[i]);
+      while (q < breaks_[panel]) {
+        add(breaks_[panel], x, panel);
+        x = breaks_[panel];
+        --panel;
+      }
+      if (q < x) {
+        add(q, x, panel);
+        x = q;
+      }
+      steps.push_back({Step::kRecord, i, {}});
     }
-  };
-  for (std::size_t i : inside) {
-    const double q = std::fabs(qs[i]);
-    while (q < breaks_[panel]) {
-      add(breaks_[panel], x, panel);
-      x = breaks_[panel];
-      --panel;
-    }
-    if (q < x) {
-      add(q, x, panel);
-      x = q;
-    }
-    steps.push_back({Step::kRecord, i, {}});
-  }
-  fill(extra);
-
-  std::vector<double> above(count), part(count);
-  integrate(panelNodes_, panels_.back(), -1, above);
-  for (const Step& step : steps) {
-    switch (step.kind) {
-      case Step::kTail:
-        integrate(extra, step.range, -1, part);
-        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * part[o];
-        break;
-      case Step::kAdd:
+    fill(extra);
+    for (const Step& step : steps) {
+      if (step.kind == Step::kAdd) {
         integrate(step.ownNodes ? extra : panelNodes_, step.range, -1, part);
         for (std::size_t o = 0; o < count; ++o) above[o] += part[o];
-        break;
-      case Step::kRecord:
+      } else {
         for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * above[o];
-        break;
+      }
     }
   }
   return profiles;

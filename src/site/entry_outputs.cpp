@@ -33,15 +33,25 @@ std::string renderJson(const EvaluatedEntry& entry) {
   if (entry.site != nullptr && !entry.site->jsonOrbitals)
     content.sections[static_cast<std::size_t>(PropsSection::kOrbitals)] = false;
   PropertyRequest request = propertyRequestFor(content);
+  PropsEntry props;
   if (entry.site != nullptr && entry.site->jsonGrids != nullptr) {
-    const PropertyRequest& grids = *entry.site->jsonGrids;
-    if (!grids.rGrid.empty()) request.rGrid = grids.rGrid;
-    if (!grids.pGrid.empty()) request.pGrid = grids.pGrid;
-    if (!grids.sGrid.empty()) request.sGrid = grids.sGrid;
+    props.grids = *entry.site->jsonGrids;
+    request.rGrid = makeGrid(props.grids.r);
+    request.pGrid = makeGrid(props.grids.p);
+    request.sGrid = makeGrid(props.grids.s);
   }
   const Properties properties = computeProperties(entry.wf, request);
-  const PropsEntry props{entry.number, entry.headerLine, entry.header, entry.selection,
-                         &entry.wf,    &entry.results,   {},           &properties};
+  props.number = entry.number;
+  props.line = entry.headerLine;
+  props.header = entry.header;
+  props.selection = entry.selection;
+  props.wf = &entry.wf;
+  props.evaluation = &entry.results;
+  props.properties = &properties;
+  if (entry.site != nullptr) {
+    props.name = std::string(entry.site->name);
+    props.term = entry.site->term;
+  }
   return propsJsonDocument(entry.library, props, content);
 }
 

@@ -20,6 +20,7 @@
 #include "numerics/evaluation.h"
 #include "plots/entry_plots.h"
 #include "properties/properties.h"
+#include "props_output/props_entry.h"
 #include "reports/citations.h"
 #include "terms/term_energy.h"
 
@@ -39,7 +40,7 @@ struct SiteEntryContext {
   bool json = true;                   // NAME.json is written
   bool plots = true;                  // the plots are written
   // The grids of NAME.json (the defaults where empty), and its sections.
-  const PropertyRequest* jsonGrids = nullptr;
+  const PropsGrids* jsonGrids = nullptr;
   bool jsonOrbitals = true;
 };
 

@@ -72,15 +72,7 @@ struct Shared {
   const std::vector<LibraryTitle>& libraries;
   bool placeholders = false;
   TermCoefficientCache* terms = nullptr;  // shared by the entries' tasks
-  PropertyRequest jsonGrids;              // every grid given
 };
-
-// The request's grid, or the default range with the site's points.
-std::vector<double> siteGrid(const std::vector<double>& given, GridRange range) {
-  if (!given.empty()) return given;
-  range.points = kSiteGridPoints;
-  return makeGrid(range);
-}
 
 // Evaluates the entry and writes its files; its fault when it cannot.
 std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const Shared& shared) {
@@ -96,7 +88,7 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const S
   WorkPool* pool = request.pool;
   std::optional<WorkPool> own;
   if (pool == nullptr) pool = &own.emplace(1);
-  const std::vector<Finding> findings = entryFindings(entry, CheckOptions{}, *pool);
+  const std::vector<Finding> findings = entryFindings(entry, CheckOptions{}, *pool, *shared.terms);
   const PlotData plots = plotData(*entry.wf, request.pool);
   const TermEnergies term = computeTermEnergies(*entry.wf, shared.terms);
   const LibraryTitle& library = shared.libraries[site.library];
@@ -110,7 +102,7 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const S
   context.placeholderCitations = shared.placeholders;
   context.json = request.json;
   context.plots = request.plots;
-  context.jsonGrids = &shared.jsonGrids;
+  context.jsonGrids = &request.jsonGrids;
   context.jsonOrbitals = request.jsonOrbitals;
   const EvaluatedEntry evaluated{*entry.wf,        *results,          selectionOf(entry.header),
                                  entry.nsum,       request.citations, library.name,
@@ -160,6 +152,12 @@ std::vector<std::string> placeholderFamilies(const std::vector<SiteEntry>& entri
 
 }  // namespace
 
+PropsGrids siteDefaultGrids() {
+  PropsGrids grids;
+  grids.r.points = grids.p.points = grids.s.points = kSiteGridPoints;
+  return grids;
+}
+
 SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest& request) {
   std::vector<SiteEntry> entries;
   std::vector<LibraryTitle> titles;
@@ -179,10 +177,7 @@ SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest&
   SiteSummary summary;
   summary.placeholderFamilies = placeholderFamilies(entries, request.citations);
   TermCoefficientCache terms;
-  Shared shared{request, titles, !summary.placeholderFamilies.empty(), &terms, {}};
-  shared.jsonGrids.rGrid = siteGrid(request.jsonGrids.rGrid, kDefaultRadialGrid);
-  shared.jsonGrids.pGrid = siteGrid(request.jsonGrids.pGrid, kDefaultMomentumGrid);
-  shared.jsonGrids.sGrid = siteGrid(request.jsonGrids.sGrid, kDefaultScatteringGrid);
+  const Shared shared{request, titles, !summary.placeholderFamilies.empty(), &terms};
 
   createFolder(request.outDir / kEntryFolder);
   std::vector<std::optional<EntryFault>> faults(entries.size());

@@ -24,6 +24,7 @@
 
 #include "library/entry_fault.h"
 #include "properties/properties.h"
+#include "props_output/props_entry.h"
 #include "records/line_source.h"
 #include "reports/citations.h"
 
@@ -37,6 +38,9 @@ inline constexpr std::string_view kEntryFolder = "tables";
 // under 10 MB.
 inline constexpr std::int64_t kSiteGridPoints = 100;
 
+// The props default ranges with the site's points.
+PropsGrids siteDefaultGrids();
+
 // The manifest in OUTDIR.
 inline constexpr std::string_view kManifest = "site.json";
 
@@ -46,9 +50,9 @@ struct SiteRequest {
   bool json = true;           // write NAME.json
   bool jsonOrbitals = false;  // with R, R', R'' of every orbital
   bool plots = true;          // write the plots
-  // The grids of NAME.json; an empty grid is the site's default: the ends of
-  // the props default with kSiteGridPoints points.
-  PropertyRequest jsonGrids;
+  // The grids of NAME.json: by default the ranges of the props defaults with
+  // kSiteGridPoints points.
+  PropsGrids jsonGrids = siteDefaultGrids();
   WorkPool* pool = nullptr;  // null: every entry on the caller's thread
   // Told after each entry, from the thread that handled it: the entries done,
   // all entries, and the entry's name (empty for one without a header).

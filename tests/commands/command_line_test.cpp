@@ -47,6 +47,7 @@ TEST_F(CommandLineTest, ShortFlagsAndHelpCommandAnswerAsTheLongOnes) {
   } cases[] = {
       {"-h", "--help"},
       {"help", "--help"},
+      {"help help", "--help"},
       {"-V", "--version"},
       {"help props", "props --help"},
       {"help check", "check -h"},
@@ -103,6 +104,10 @@ TEST_F(CommandLineTest, NumbersAreFiniteDecimalsAndValuesAreNeverEmpty) {
       {"check ions.src --norm-tolerance -1", "stotab check: --norm-tolerance: must be 0 or more, not -1"},
       {"check ions.src --jobs 0x2",
        "stotab check: --jobs: must be a whole number of 1 or more, not \"0x2\""},
+      {"props ions.src --entry 99999999999999999999",
+       "stotab props: --entry: must be at most 2147483647, not 99999999999999999999"},
+      {"check ions.src --jobs 2147483648",
+       "stotab check: --jobs: must be at most 2147483647, not 2147483648"},
       {"props ions.src --entry 1 --r-grid 0:inf:10",
        "stotab props: --r-grid 0:inf:10: FROM and TO must be decimal numbers: not a decimal "
        "number: \"inf\""},
@@ -133,6 +138,44 @@ TEST_F(CommandLineTest, OutputDashIsStandardOutputAndAFolderIsRefused) {
   const auto folder = runTool(dir.path(), request + " -o .");
   EXPECT_EQ(folder.status, 2);
   EXPECT_EQ(folder.err, "stotab props: -o . is a folder: -o names the file to write\n");
+}
+
+// "-" as the library reads standard input, named "-" in messages; --select,
+// which reads the library twice, is refused there.
+TEST_F(CommandLineTest, DashReadsTheLibraryFromStandardInput) {
+  test::RunOptions options;
+  options.standardInput = (dir / "ions.src").string();
+  const struct {
+    const char* arguments;
+    const char* sameAs;  // the run on the file by name
+  } cases[] = {
+      {"list -", "list ions.src"},
+      {"check -", "check ions.src"},
+      {"props - --ion He --what moments --format table",
+       "props ions.src --ion He --what moments --format table"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    options.arguments = c.arguments;
+    const auto piped = runTool(dir.path(), options);
+    const auto named = runTool(dir.path(), c.sameAs);
+    EXPECT_EQ(piped.status, named.status);
+    std::string expected = named.out;  // check names the library "-"
+    for (std::size_t at; (at = expected.find("ions.src:")) != std::string::npos;) {
+      expected.replace(at, 8, "-");
+    }
+    EXPECT_EQ(piped.out, expected);
+  }
+  writeFile(dir / "bad.src", "title\n1 2 0 1.0 1\n# 1 10 -0.5\n 10 1 1\n\n");
+  options.standardInput = (dir / "bad.src").string();
+  options.arguments = "list -";
+  EXPECT_EQ(runTool(dir.path(), options).err.rfind("-:3: column 1: entry header: ", 0), 0u);
+  options.arguments = "report - --select '2 2.0 1'";
+  const auto twice = runTool(dir.path(), options);
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_EQ(twice.err,
+            "stotab report: --select reads the library twice, standard input only once: use "
+            "--entry or --ion, or name the file\n");
 }
 
 // The paths report prints name the entry it chose (named as on the site).

@@ -46,7 +46,7 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   const Json json = Json::parse(result.out);
-  EXPECT_EQ(json["schema_version"], 1);
+  EXPECT_EQ(json["schema_version"], 2);
   EXPECT_EQ(json["library"], "atoms.src");
   ASSERT_EQ(json["entries"].size(), 1u);
   const Json& argon = json["entries"][0];
@@ -82,9 +82,9 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   };
   sameBits(properties["density"]["r"], expected.r);
   sameBits(properties["density"]["tau"], expected.density.kineticEnergyDensity);
-  sameBits(properties["orbitals"]["orbitals"]["d2R"][4],
+  sameBits(properties["orbitals"]["orbitals"]["d2R"]["3p"],
            expected.orbitals[4].radialSecondDerivative);
-  sameBits(properties["momentum"]["orbitals"]["chi"][2], expected.orbitals[2].momentum);
+  sameBits(properties["momentum"]["orbitals"]["chi"]["2p"], expected.orbitals[2].momentum);
   sameBits(properties["compton"]["J"], expected.momentum.compton);
   sameBits(properties["formfactor"]["f0_core"], expected.formFactor.core);
   EXPECT_EQ(bitsOf(properties["moments"]["total"]["cusp_ratio"].get<double>()),
@@ -127,11 +127,13 @@ TEST_F(PropsCommandTest, EveryEntryIsTheSameForEveryJobCount) {
 }
 
 // The CSV of every entry: the totals under one header row, each row led by
-// the entry; f0(0) is the electron count of the published functions.
+// the entry's label, Z, charge, header values and number; f0(0) is the
+// electron count of the published functions.
 TEST_F(PropsCommandTest, CsvOfEveryEntryAndTablesOfOne) {
   const auto csv = props("--all --format csv --what formfactor --s-grid 0:1:3");
   ASSERT_EQ(csv.status, 0) << csv.err;
-  const std::string header = "entry,nei,zz,key,s,f0,f0_core,f0_valence\n";
+  const std::string header =
+      "label,Z,charge,nei,zz,key,entry,s [angstrom^-1],f0 [1],f0_core [1],f0_valence [1]\n";
   ASSERT_EQ(csv.out.rfind(header, 0), 0u);
   std::vector<std::string> rows;
   for (std::size_t at = header.size(); at < csv.out.size();) {
@@ -140,9 +142,9 @@ TEST_F(PropsCommandTest, CsvOfEveryEntryAndTablesOfOne) {
     at = end + 1;
   }
   ASSERT_EQ(rows.size(), 24u);
-  EXPECT_EQ(rows[0].rfind("1,2,2.0,2,0,", 0), 0u);
-  EXPECT_EQ(rows[23].rfind("8,41,41.0,2,1,", 0), 0u);
-  const std::string f0 = rows[21].substr(std::string("8,41,41.0,2,0,").size());
+  EXPECT_EQ(rows[0].rfind("He,2,0,2,2.0,2,1,0,", 0), 0u);
+  EXPECT_EQ(rows[23].rfind("Nb,41,0,41,41.0,2,8,1,", 0), 0u);
+  const std::string f0 = rows[21].substr(std::string("Nb,41,0,41,41.0,2,8,0,").size());
   EXPECT_NEAR(std::stod(f0), 41.0, 1e-5);
 
   const auto table = props("--entry 4 --what basis,moments --format table");
@@ -171,7 +173,7 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
       {"atoms.src --entry 1 --what density,tides", 2,
        "stotab props: --what density,tides: unknown property \"tides\""},
       {"atoms.src --entry 1 --format xml", 2,
-       "stotab props: --format: xml not in {json,csv,table}"},
+       "stotab props: --format: xml not in {json,csv,table,hdf5}"},
       {"atoms.src --entry 1 --format csv --what moments", 2,
        "stotab props: --format csv --what moments: moments is not on a grid"},
       {"atoms.src --entry 1 --core 2s", 2,
@@ -231,24 +233,24 @@ TEST_F(PropsCommandTest, ValuesThatAreNotFiniteAreNamed) {
             "odd\n\n3 2 0 3.0 1\n# 2 10 -2.4\n 10 1.0 2.7\n# 1 20 -0.2\n 20 1.0 -1.5\n\n");
   const auto json = runTool(dir.path(), "props odd.src --entry 1 --what compton --p-grid 0.5:2:4");
   ASSERT_EQ(json.status, 0);
-  EXPECT_EQ(Json::parse(json.out)["entries"][0]["properties"]["compton"]["orbitals"]["J"][1],
+  EXPECT_EQ(Json::parse(json.out)["entries"][0]["properties"]["compton"]["orbitals"]["J"]["2s"],
             Json::parse("[null, null, null, null]"));
   EXPECT_NE(
       json.err.find("stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 4 of 4 points "
-                    "(the first at p = 0.5); written as null\n"),
+                    "(the first at q = 0.5); written as null\n"),
       std::string::npos)
       << json.err;
   EXPECT_NE(json.err.find(": norm of 2s is nan; written as null\n"), std::string::npos) << json.err;
 
   const auto csv =
       runTool(dir.path(), "props odd.src --entry 1 --format csv --what compton --p-grid 0.5:2:2");
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "p,J,J_1s,J_2s");
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "q [bohr^-1],J [bohr],J_1s [bohr],J_2s [bohr]");
   EXPECT_NE(csv.out.find(",nan,"), std::string::npos);
   EXPECT_EQ(csv.err,
             "stotab props: odd.src: entry 1 (Li, line 3): J is nan at 2 of 2 points (the first at "
-            "p = 0.5)\n"
+            "q = 0.5)\n"
             "stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 2 of 2 points (the first "
-            "at p = 0.5)\n");
+            "at q = 0.5)\n");
 
   writeFile(dir / "broken.src", kBrokenLibrary);
   const auto stopped = runTool(dir.path(), "props broken.src --entry 3 --what moments");
@@ -314,8 +316,9 @@ TEST_F(PropsCommandTest, HydrogenFormFactorFollowsItsClosedForm) {
   const auto json = runTool(dir.path(), "props h.src --entry 1 --what formfactor --q-grid 0:2:2");
   ASSERT_EQ(json.status, 0);
   const Json formFactor = Json::parse(json.out)["entries"][0]["properties"]["formfactor"];
-  EXPECT_EQ(formFactor["variable"], "q");
-  EXPECT_EQ(formFactor["unit"], "1/bohr");
+  EXPECT_EQ(formFactor["grid"]["variable"], "q");
+  EXPECT_EQ(formFactor["grid"]["unit"], "bohr^-1");
+  EXPECT_EQ(formFactor["units"]["q"], "bohr^-1");
 }
 
 // rho = 2 zeta^3/pi e^{-2 zeta r} for hydrogen's 1s: its Laplacian

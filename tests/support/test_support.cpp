@@ -75,7 +75,8 @@ RunResult runTool(const fs::path& dir, const RunOptions& options) {
   }
   command += shellQuote(STOTAB_EXE) + " " + options.arguments + " > " +
              shellQuote(options.standardOutput.empty() ? out.string() : options.standardOutput) +
-             " 2> " + shellQuote(err.string()) + " < /dev/null";
+             " 2> " + shellQuote(err.string()) + " < " +
+             shellQuote(options.standardInput.empty() ? "/dev/null" : options.standardInput);
   const int raw = std::system(command.c_str());
   RunResult result;
   result.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;

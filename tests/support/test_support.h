@@ -60,6 +60,7 @@ RunResult runTool(const std::filesystem::path& dir, std::string_view arguments =
 struct RunOptions {
   std::string arguments;         // already quoted for the shell
   std::string standardOutput;    // a file to send standard output to instead of capturing it
+  std::string standardInput;     // a file to read standard input from (default: /dev/null)
   int timeoutSeconds = 0;        // killed after this long (status then 137); 0: no limit
   long memoryLimitKiB = 0;       // address-space limit; 0: none (never under the sanitizers)
 };
