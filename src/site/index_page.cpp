@@ -117,6 +117,7 @@ table.entries sup { line-height: 0; }
   table.entries, table.entries tbody, table.entries tr, table.entries th, table.entries td {
     display: block; }
   table.entries thead { display: none; }
+  table.entries caption { display: block; }
   table.entries tr { border-bottom: 2px solid #999; padding: 0.5rem 0; }
   table.entries th, table.entries td { border: none; padding: 0.0625rem 0; text-align: left; }
   table.entries th { font-size: 1.125rem; }
