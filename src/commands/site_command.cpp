@@ -17,8 +17,8 @@
 #include "commands/progress_line.h"
 #include "commands/props_request.h"
 #include "commands/shared_options.h"
+#include "output/input_stamp.h"
 #include "parallel/work_pool.h"
-#include "site/atomic_file.h"
 #include "site/index_page.h"
 #include "settings/site_settings.h"
 #include "site/site_builder.h"
@@ -37,20 +37,22 @@ constexpr const char* kFooter =
     "selection, NAME.json, what stotab props writes for the entry, and its plots\n"
     "NAME-*.svg. An entry that two libraries hold gets -2 the second time.\n"
     "Without a --config file that names the authors, a warning says that the\n"
-    "citations are placeholders, and so do the pages. Every file is written under\n"
-    "a temporary name and\n"
-    "renamed when complete; files of OUTDIR that the site does not write are left\n"
-    "alone. An entry that cannot be loaded or evaluated is named on standard error\n"
-    "as LIBRARY:LINE: message and skipped. On a terminal a progress line shows on\n"
+    "citations are placeholders, and so do the pages. A file that holds the new\n"
+    "bytes already is left alone; the others are written under a temporary name\n"
+    "and renamed when complete. Files of OUTDIR that the site does not write are\n"
+    "left alone; no output may be a library. An entry that cannot be loaded or\n"
+    "evaluated is named on standard error as LIBRARY:LINE: message and skipped. On a terminal a progress line shows on\n"
     "standard error; a summary line follows always.\n"
     "\n"
     "Example:\n"
     "  stotab site examples/stotab.src site\n"
     "  stotab site atoms.src ions.src site --config site.toml --jobs 4\n"
     "\n"
-    "Exit status: 0 when every entry was written; 1 when an entry was skipped;\n"
-    "2 for a usage error or a refused --config file (nothing is written); 3 when\n"
-    "the library cannot be read or a file cannot be written.\n";
+    "Exit status: 0 when every entry was written; 1 when an entry was skipped or\n"
+    "the libraries hold no entries (then nothing is written); 2 for a usage error\n"
+    "or a refused --config file (nothing is written); 3 when a library cannot be\n"
+    "read or changed while it was read (nothing is written), or a file cannot be\n"
+    "written.\n";
 
 struct SiteOptions {
   std::vector<std::string> libraries;
@@ -101,7 +103,9 @@ int runSite(const SiteOptions& options) {
   applySettings(options.config, request);
   std::vector<std::unique_ptr<TextFile>> files;
   std::vector<LineSource*> libraries;
+  std::vector<InputStamp> stamps;
   for (const std::string& name : options.libraries) {
+    stamps.emplace_back(libraryPath(name));
     files.push_back(openLibrary(name));
     libraries.push_back(files.back().get());
   }
@@ -113,6 +117,12 @@ int runSite(const SiteOptions& options) {
   request.progress = [&progress](std::size_t done, std::size_t total, std::string_view name) {
     progress.show(done, total, name);
   };
+  request.beforeWriting = [&] {
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+      if (stamps[i].changed())
+        throw CommandError(kExitFiles, changedMessage(options.libraries[i]));
+    }
+  };
 
   SiteSummary summary;
   try {
@@ -122,6 +132,10 @@ int runSite(const SiteOptions& options) {
     throw;
   }
   progress.clear();
+  if (summary.entries == 0) {
+    throw CommandError(kExitEntryFault,
+                       noEntriesMessage(options.libraries.front()) + "; nothing written");
+  }
   for (const SkippedEntry& skipped : summary.skipped) {
     std::fprintf(stderr, "%s\n",
                  printableName(faultLine(options.libraries[skipped.library], skipped.fault))
@@ -138,10 +152,11 @@ int runSite(const SiteOptions& options) {
                  "say so (name the authors in a --config file)\n",
                  families.c_str());
   }
-  std::fprintf(stderr, "stotab site: %s and %s written to %s, %s\n",
+  std::fprintf(stderr, "stotab site: %s and %s in %s (%s written, %zu unchanged), %s\n",
                plural(summary.written, "entry page", "entry pages").c_str(),
                plural(summary.indexPages, "index page", "index pages").c_str(),
                printableName(options.outDir).c_str(),
+               plural(summary.filesWritten, "file", "files").c_str(), summary.filesKept,
                plural(summary.skipped.size(), "entry skipped", "entries skipped").c_str());
   return summary.skipped.empty() ? kExitSuccess : kExitEntryFault;
 }

@@ -14,7 +14,7 @@
 #include "parallel/work_pool.h"
 #include "plots/entry_plots.h"
 #include "reports/reports.h"
-#include "site/atomic_file.h"
+#include "output/output_files.h"
 #include "site/entry_names.h"
 #include "site/html.h"
 #include "site/entry_outputs.h"
@@ -55,6 +55,14 @@ class TitleKeeper final : public LineSource {
   bool read_ = false;
 };
 
+// Files written and files kept because they held the new bytes already, counted
+// from every thread.
+struct FileCounts {
+  std::atomic<std::size_t> written{0};
+  std::atomic<std::size_t> kept{0};
+  void add(bool wasWritten) { ++(wasWritten ? written : kept); }
+};
+
 struct SiteEntry {
   LibraryEntry entry;
   std::size_t library = 0;
@@ -72,6 +80,7 @@ struct Shared {
   const std::vector<LibraryTitle>& libraries;
   bool placeholders = false;
   TermCoefficientCache* terms = nullptr;  // shared by the entries' tasks
+  FileCounts* counts = nullptr;
 };
 
 // Evaluates the entry and writes its files; its fault when it cannot.
@@ -111,8 +120,8 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, const S
   const std::filesystem::path folder = request.outDir / kEntryFolder;
   for (const EntryOutput& output : entryOutputs()) {
     if (!output.wanted(context)) continue;
-    writeFileAtomically(folder / (site.name + std::string(output.suffix)),
-                        output.render(evaluated));
+    shared.counts->add(writeFileIfChanged(folder / (site.name + std::string(output.suffix)),
+                                          output.render(evaluated)));
   }
   site.row = indexRowOf(*entry.wf, *results, site.name, order);
   site.row->library = library.name;
@@ -177,7 +186,30 @@ SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest&
   SiteSummary summary;
   summary.placeholderFamilies = placeholderFamilies(entries, request.citations);
   TermCoefficientCache terms;
-  const Shared shared{request, titles, !summary.placeholderFamilies.empty(), &terms};
+  FileCounts counts;
+  const Shared shared{request, titles, !summary.placeholderFamilies.empty(), &terms, &counts};
+  summary.entries = entries.size();
+  if (entries.empty()) return summary;  // nothing to write
+  if (request.beforeWriting) request.beforeWriting();
+
+  // No output may be a library, nor two outputs one file.
+  std::vector<std::filesystem::path> outputs;
+  for (std::string_view page : kSiteIndexPages) outputs.push_back(request.outDir / page);
+  outputs.push_back(request.outDir / kStartPage);
+  outputs.push_back(request.outDir / kManifest);
+  SiteEntryContext wanted;
+  wanted.json = request.json;
+  wanted.plots = request.plots;
+  for (const SiteEntry& site : entries) {
+    if (site.name.empty()) continue;
+    for (const EntryOutput& output : entryOutputs()) {
+      if (output.wanted(wanted))
+        outputs.push_back(request.outDir / kEntryFolder / (site.name + std::string(output.suffix)));
+    }
+  }
+  std::vector<std::filesystem::path> inputs;
+  for (LineSource* library : libraries) inputs.emplace_back(library->name());
+  refuseSameFiles(inputs, outputs);
 
   createFolder(request.outDir / kEntryFolder);
   std::vector<std::optional<EntryFault>> faults(entries.size());
@@ -200,13 +232,13 @@ SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest&
       if (site.row && site.indexPage == page) rows.push_back(*site.row);
     }
     all.insert(all.end(), rows.begin(), rows.end());
-    writeFileAtomically(request.outDir / page,
-                        indexPageHtml(page, titles, std::move(rows), kEntryFolder,
-                                      request.citations, shared.placeholders));
+    counts.add(writeFileIfChanged(request.outDir / page,
+                                  indexPageHtml(page, titles, std::move(rows), kEntryFolder,
+                                                request.citations, shared.placeholders)));
     ++summary.indexPages;
   }
-  writeFileAtomically(request.outDir / kStartPage,
-                      startPageHtml(titles, all, kEntryFolder, shared.placeholders));
+  counts.add(writeFileIfChanged(request.outDir / kStartPage,
+                                startPageHtml(titles, all, kEntryFolder, shared.placeholders)));
   ++summary.indexPages;
 
   std::vector<ManifestEntry> manifest;
@@ -215,9 +247,10 @@ SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest&
     manifest.push_back({*site.row, site.indexPage, site.number, site.entry.headerLine,
                         site.configuration, site.termSymbol});
   }
-  writeFileAtomically(request.outDir / kManifest, manifestJson(titles, manifest, kEntryFolder));
-
-  summary.entries = entries.size();
+  counts.add(writeFileIfChanged(request.outDir / kManifest,
+                                manifestJson(titles, manifest, kEntryFolder)));
+  summary.filesWritten = counts.written;
+  summary.filesKept = counts.kept;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (faults[i]) {
       summary.skipped.push_back({entries[i].library, std::move(*faults[i])});

@@ -57,6 +57,9 @@ struct SiteRequest {
   // Told after each entry, from the thread that handled it: the entries done,
   // all entries, and the entry's name (empty for one without a header).
   std::function<void(std::size_t done, std::size_t total, std::string_view name)> progress;
+  // Called once the libraries are read, before anything is written; it may
+  // throw to stop the build (a library that changed while it was read).
+  std::function<void()> beforeWriting;
 };
 
 struct SkippedEntry {
@@ -67,7 +70,9 @@ struct SkippedEntry {
 struct SiteSummary {
   std::size_t entries = 0;  // entries in the libraries
   std::size_t written = 0;  // entries whose files were written
-  std::size_t indexPages = 0;
+  std::size_t indexPages = 0;   // the start page and the index pages
+  std::size_t filesWritten = 0;  // files written (new or changed)
+  std::size_t filesKept = 0;     // files left alone: they held the new bytes
   // Families on the site whose citations keep the shipped placeholder
   // authors ("key 2"); the pages' footers say so.
   std::vector<std::string> placeholderFamilies;
@@ -75,8 +80,10 @@ struct SiteSummary {
   std::vector<SkippedEntry> skipped;
 };
 
-// Reads the whole libraries first, then writes the tree. Throws OutputError
-// when a file or folder cannot be written.
+// Reads the whole libraries first, then writes the tree; writes nothing when
+// they hold no entry. Throws OutputError when a file or folder cannot be
+// written, or an output is a library or another output (then before anything
+// is written).
 SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest& request);
 
 }  // namespace stotab
