@@ -82,7 +82,7 @@ void applySettings(const std::string& file, SiteRequest& request) {
   const struct {
     const std::optional<SiteOutputSettings::GridText>& text;
     const char* key;
-    GridRange& grid;
+    std::optional<GridRange>& grid;
   } grids[] = {{settings.outputs.rGrid, "site.r_grid", request.jsonGrids.r},
                {settings.outputs.pGrid, "site.p_grid", request.jsonGrids.p},
                {settings.outputs.sGrid, "site.s_grid", request.jsonGrids.s}};

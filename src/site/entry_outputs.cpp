@@ -32,15 +32,18 @@ std::string renderJson(const EvaluatedEntry& entry) {
   PropsContent content = PropsContent::all();
   if (entry.site != nullptr && !entry.site->jsonOrbitals)
     content.sections[static_cast<std::size_t>(PropsSection::kOrbitals)] = false;
-  PropertyRequest request = propertyRequestFor(content);
   PropsEntry props;
+  // The entry's own default ranges (from its exponents); on the site with the
+  // site's points, or the grids the settings give.
+  props.grids = entryDefaultGrids(entry.wf);
   if (entry.site != nullptr && entry.site->jsonGrids != nullptr) {
-    props.grids = *entry.site->jsonGrids;
-    request.rGrid = makeGrid(props.grids.r);
-    request.pGrid = makeGrid(props.grids.p);
-    request.sGrid = makeGrid(props.grids.s);
+    const SiteGrids& given = *entry.site->jsonGrids;
+    props.grids.r.points = props.grids.p.points = props.grids.s.points = kSiteGridPoints;
+    if (given.r) props.grids.r = *given.r;
+    if (given.p) props.grids.p = *given.p;
+    if (given.s) props.grids.s = *given.s;
   }
-  const Properties properties = computeProperties(entry.wf, request);
+  const Properties properties = computeProperties(entry.wf, propertyRequestFor(content, props.grids));
   props.number = entry.number;
   props.line = entry.headerLine;
   props.header = entry.header;

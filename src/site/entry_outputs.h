@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,15 @@ namespace stotab {
 
 class WorkPool;
 
+// The points of the site's default JSON grids, over each entry's default
+// ranges: a site of 54 heavy atoms stays under 10 MB.
+inline constexpr std::int64_t kSiteGridPoints = 100;
+
+// The JSON grids the settings give; the others are the site's defaults.
+struct SiteGrids {
+  std::optional<GridRange> r, p, s;
+};
+
 // What the site knows of an entry beyond its evaluation.
 struct SiteEntryContext {
   std::string_view name;          // of its files: "Fe+-k2"
@@ -40,7 +50,7 @@ struct SiteEntryContext {
   bool json = true;                   // NAME.json is written
   bool plots = true;                  // the plots are written
   // The grids of NAME.json (the defaults where empty), and its sections.
-  const PropsGrids* jsonGrids = nullptr;
+  const SiteGrids* jsonGrids = nullptr;
   bool jsonOrbitals = true;
 };
 

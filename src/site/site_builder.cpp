@@ -161,12 +161,6 @@ std::vector<std::string> placeholderFamilies(const std::vector<SiteEntry>& entri
 
 }  // namespace
 
-PropsGrids siteDefaultGrids() {
-  PropsGrids grids;
-  grids.r.points = grids.p.points = grids.s.points = kSiteGridPoints;
-  return grids;
-}
-
 SiteSummary buildSite(std::span<LineSource* const> libraries, const SiteRequest& request) {
   std::vector<SiteEntry> entries;
   std::vector<LibraryTitle> titles;

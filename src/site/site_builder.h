@@ -24,7 +24,7 @@
 
 #include "library/entry_fault.h"
 #include "properties/properties.h"
-#include "props_output/props_entry.h"
+#include "site/entry_outputs.h"
 #include "records/line_source.h"
 #include "reports/citations.h"
 
@@ -34,13 +34,6 @@ class WorkPool;
 
 // The folder of OUTDIR that holds the entries' files.
 inline constexpr std::string_view kEntryFolder = "tables";
-// The points of the site's default JSON grids: a site of 54 heavy atoms stays
-// under 10 MB.
-inline constexpr std::int64_t kSiteGridPoints = 100;
-
-// The props default ranges with the site's points.
-PropsGrids siteDefaultGrids();
-
 // The manifest in OUTDIR.
 inline constexpr std::string_view kManifest = "site.json";
 
@@ -50,9 +43,9 @@ struct SiteRequest {
   bool json = true;           // write NAME.json
   bool jsonOrbitals = false;  // with R, R', R'' of every orbital
   bool plots = true;          // write the plots
-  // The grids of NAME.json: by default the ranges of the props defaults with
-  // kSiteGridPoints points.
-  PropsGrids jsonGrids = siteDefaultGrids();
+  // The grids of NAME.json the settings give; by default each entry's own
+  // default ranges with kSiteGridPoints points.
+  SiteGrids jsonGrids;
   WorkPool* pool = nullptr;  // null: every entry on the caller's thread
   // Told after each entry, from the thread that handled it: the entries done,
   // all entries, and the entry's name (empty for one without a header).

@@ -200,15 +200,18 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
 }
 
 // NAME.json is what `stotab props` writes for the entry: by default every
-// section but the orbitals' R, R', R'' on the default grids' ranges with 100
-// points; the settings give the grids and the sections, or leave the JSON or
+// section but the orbitals' R, R', R'' (on the entry's default ranges with 100
+// points); the settings give the grids and the sections, or leave the JSON or
 // the plots out (and their links with them).
 TEST(SiteCommand, EntryJsonIsThePropsOutputWithTheSitesGrids) {
   TempDir dir;
   writeFile(dir / "atoms.src", readFile(kDemoLibrary));
-  writeFile(dir / "dense.toml", "[site]\njson_orbitals = true\nr_grid = \"0.5:2:4\"\n");
+  writeFile(dir / "dense.toml", "[site]\njson_orbitals = true\nr_grid = \"0.5:2:4\"\n"
+                                 "p_grid = \"1e-4:100:100:log\"\ns_grid = \"0:2:100\"\n");
   writeFile(dir / "bare.toml", "[site]\njson = false\nplots = false\n");
-  ASSERT_EQ(runTool(dir.path(), "site atoms.src site").status, 0);
+  writeFile(dir / "grids.toml", "[site]\nr_grid = \"1e-5:50:100:log\"\n"
+                                 "p_grid = \"1e-4:100:100:log\"\ns_grid = \"0:2:100\"\n");
+  ASSERT_EQ(runTool(dir.path(), "site atoms.src site --config grids.toml").status, 0);
   ASSERT_EQ(runTool(dir.path(), "site atoms.src dense --config dense.toml").status, 0);
   ASSERT_EQ(runTool(dir.path(), "site atoms.src bare --config bare.toml").status, 0);
   const std::string grids = " --r-grid 1e-5:50:100:log --p-grid 1e-4:100:100:log --s-grid 0:2:100";
