@@ -1,5 +1,6 @@
 #include "commands/check_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@
 #include "commands/printable_name.h"
 #include "commands/shared_options.h"
 #include "core/fatal.h"
+#include "library/library_scan.h"
+#include "output/input_stamp.h"
+#include "records/line_source.h"
 #include "parallel/work_pool.h"
 
 namespace stotab {
@@ -45,8 +49,8 @@ constexpr const char* kFooter =
     "\n"
     "Exit status: 0 when nothing at or above --fail-on was found; 1 for findings\n"
     "at or above it (warnings and errors by default, errors only with --fail-on\n"
-    "error); 2 for a usage error; 3 when a library cannot be read at all or the\n"
-    "findings cannot be written. --json writes a JSON array of findings to\n"
+    "error); 2 for a usage error; 3 when a library cannot be read at all or\n"
+    "changed while it was read, or the findings cannot be written. --json writes a JSON array of findings to\n"
     "standard output and the summary line to standard error. File names in the\n"
     "lines show control characters and backslashes as C escapes (\\n, \\\\).\n";
 
@@ -157,16 +161,22 @@ class Output {
 bool checkFile(const std::string& file, const CheckOptions& options, WorkPool& pool,
                Output& output) {
   std::string problem;
+  const InputStamp stamp(libraryPath(file));
   if (const std::unique_ptr<TextFile> library = tryOpenLibrary(file, problem)) {
     try {
-      const LibrarySummary summary =
+      LibrarySummary summary =
           checkLibrary(*library, options, pool, [&](const CheckedEntry& entry) {
             ++output.counts.entries;
             for (const Finding& finding : entry.findings) output.add(file, &entry, finding);
           });
-      for (const Finding& finding : summary.fileFindings) output.add(file, nullptr, finding);
+      for (Finding& finding : summary.fileFindings) {
+        if (finding.code == "no-entries") finding.message += loneCarriageReturnNote(file);
+        output.add(file, nullptr, finding);
+      }
       ++output.counts.files;
-      return true;
+      if (!stamp.changed()) return true;
+      // The findings came from two versions of the file: the library counts as unreadable.
+      problem = "changed while it was read";
     } catch (const FatalError& error) {
       problem = error.cause();  // a refused read, a line without end
     }

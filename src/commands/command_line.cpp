@@ -21,8 +21,8 @@
 #include "commands/site_command.h"
 #include "core/fatal.h"
 #include "driver/run.h"
+#include "output/output_files.h"
 #include "parallel/work_pool.h"
-#include "site/atomic_file.h"
 
 namespace stotab {
 
