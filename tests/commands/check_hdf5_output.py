@@ -158,6 +158,17 @@ def main():
         problems.expect(not any(name.endswith(".tmp") for name in os.listdir(folder)),
                         f"temporary files left: {os.listdir(folder)}")
 
+        # A link names the file to replace: the link stays, its file gets the output.
+        with open(os.path.join(folder, "target.h5"), "wb") as file:
+            file.write(b"old bytes")
+        os.symlink("target.h5", os.path.join(folder, "link-to-target.h5"))
+        run(tool, folder, "props", "h.src", "--entry", "1", "--format", "hdf5", "-o", "link-to-target.h5",
+            *GRIDS)
+        problems.expect(os.readlink(os.path.join(folder, "link-to-target.h5")) == "target.h5",
+                        "the link was replaced")
+        with h5py.File(os.path.join(folder, "target.h5"), "r") as h5:
+            problems.expect(list(h5) == ["H-k1"], "the link's file does not hold the output")
+
         # HDF5 needs a file it can seek: a FIFO is refused, and so is standard output.
         os.mkfifo(os.path.join(folder, "fifo"))
         refused = run(tool, folder, "props", "h.src", "--entry", "1", "--format", "hdf5", "-o", "fifo",
