@@ -14,6 +14,7 @@
 #include "model/orbital_pairs.h"
 #include "numerics/evaluation.h"
 #include "properties/properties.h"
+#include "terms/term_energy.h"
 
 namespace stotab {
 
@@ -241,8 +242,11 @@ void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tol
 // The evaluation as the run does it, and the checks of its results. The
 // energies are not reported for relativistic functions, and the cusp is not
 // theirs to keep.
+void checkEnergyExpression(const LibraryEntry& entry, const Evaluation& result,
+                           TermCoefficientCache& cache, Findings& findings);
+
 void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& options,
-                     WorkPool& pool, Findings& findings) {
+                     WorkPool& pool, TermCoefficientCache& cache, Findings& findings) {
   auto result = std::make_unique<Evaluation>();
   FirstNegativeFactorial diagnostics;
   try {
@@ -264,6 +268,7 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
     }
     return;  // the results are not those of the formulas: nothing more to check
   }
+  checkEnergyExpression(entry, *result, cache, findings);
   checkNorms(entry, *result, options.normTolerance, findings);
   if (entry.wf->key == kRelativisticKey) return;
   checkVirial(entry, *result, options.virialTolerance, findings);
@@ -283,29 +288,105 @@ void checkRange(const LibraryEntry& entry, Findings& findings) {
   }
 }
 
-void checkEnergyExpression(const LibraryEntry& entry, Findings& findings) {
-  const WaveFunction& wf = *entry.wf;
-  if (wf.key == kRelativisticKey || orbitalCount(wf) == 0) return;
+// Why the report's energy expression gives another energy than the term's:
+// f shells, open shells it averages, and a header term that is not the
+// lowest of its shells (by Hund's rules: all spins parallel, then the
+// highest L, shell by shell).
+std::string expressionCause(const WaveFunction& wf) {
+  std::vector<std::string> causes;
+  bool fShell = false;
+  std::string open;
+  LsTerm lowest{1, 0};
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    const WfTable& table = wf.tables[i];
+    const std::int32_t l = angularOf(table.nl);
+    const std::int32_t q = table.occupation;
+    if (q <= 0 || l < 0 || q > 4 * l + 2) continue;
+    if (l >= 3) {
+      if (!fShell) {
+        causes.push_back(
+            "the report's expression has only the F0 terms of f shells (no exchange, no "
+            "multipole terms)");
+      }
+      fShell = true;
+      if (q >= 11) {
+        causes.push_back("it counts q*q electron pairs in " + orbitalLabel(table.nl) +
+                         std::to_string(q) + " (" + std::to_string(q * q) + " for " +
+                         std::to_string(q * (q - 1) / 2) + ")");
+      }
+    }
+    if (q == 4 * l + 2) continue;
+    open += (open.empty() ? "" : " ") + orbitalLabel(table.nl) + std::to_string(q);
+    const LsTerm shell = lowestTerm(l, q);
+    lowest = {lowest.Nspin + shell.Nspin - 1, lowest.Ltot + shell.Ltot};
+  }
   const ExpressionState state = expressionState(wf);
-  if (!state.term) {
-    findings.add(Severity::Warning, "energy-expression", entry.headerLine,
-                 state.configuration + ": " + state.why);
-    return;
+  if (!fShell && !state.term) {
+    causes.push_back(state.configuration + ": " + state.why);
+  } else if (fShell && open.find(' ') != std::string::npos) {
+    causes.push_back("the open shells " + open +
+                     " meet through their configuration average, not through a term");
   }
   const LsTerm header{wf.Nspin, wf.Ltot};
-  if (header == *state.term) return;
-  findings.add(
-      Severity::Warning, "energy-expression", entry.headerLine,
-      "the header's term " + termText(header) + " (Nspin " + std::to_string(wf.Nspin) + ", Ltot " +
-          std::to_string(wf.Ltot) + ") is not " + termText(*state.term) + ", the term of " +
-          state.configuration + " whose energy the expression gives (Nspin " +
-          std::to_string(state.term->Nspin) + ", Ltot " + std::to_string(state.term->Ltot) + ")");
+  if (!open.empty() && !(header == lowest)) {
+    causes.push_back("the header's term " + termText(header) + " is not the lowest of " + open +
+                     " (" + termText(lowest) + " by Hund's rules)");
+  }
+  if (causes.empty()) {
+    causes.push_back(
+        "the report's expression gives this term's energy: its two-electron integrals lose "
+        "digits where exponents lie far apart");
+  }
+  std::string text;
+  for (const std::string& cause : causes) text += (text.empty() ? "" : "; ") + cause;
+  return text;
+}
+
+// The report's total energy against the energy of the entry's term: a
+// warning where they differ by more than kTermEnergyTolerance relative, with
+// the cause; where the term has no energy, the reason.
+void checkEnergyExpression(const LibraryEntry& entry, const Evaluation& result,
+                           TermCoefficientCache& cache, Findings& findings) {
+  const WaveFunction& wf = *entry.wf;
+  if (wf.key == kRelativisticKey || orbitalCount(wf) == 0) return;
+  // Both on the orbitals as stored: the difference is the expression's alone
+  // (the norms have findings of their own).
+  TermEnergyOptions asStored;
+  asStored.normaliseOrbitals = false;
+  const TermEnergies term = computeTermEnergies(wf, &cache, asStored);
+  const double report = result.energy.totalEnergy;
+  if (!term.total) {
+    // Functions without integrals (a zero exponent, n < 1, no terms), where
+    // neither energy has a value, have findings of their own.
+    if (term.occurrences == 1 || !std::isfinite(report)) return;
+    findings.add(Severity::Warning, "energy-expression", entry.headerLine,
+                 "no term energy to compare the report's total energy " + valueText(report) +
+                     " with: " + term.reason);
+    return;
+  }
+  const double exact = *term.total;
+  const double difference = report - exact;
+  if (std::isfinite(report) && std::fabs(difference) <= kTermEnergyTolerance * std::fabs(exact)) {
+    return;
+  }
+  const std::string symbol = term.symbol.empty() ? "entry's" : term.symbol;
+  if (!std::isfinite(report)) {
+    findings.add(Severity::Warning, "energy-expression", entry.headerLine,
+                 "the report's total energy has no value; the " + symbol + " term's is " +
+                     format("%.10g", exact));
+    return;
+  }
+  findings.add(Severity::Warning, "energy-expression", entry.headerLine,
+               format("the report's total energy %.10g differs from the %s term's %.10g by %.3g "
+                      "(%.1e relative): ",
+                      report, symbol.c_str(), exact, difference, std::fabs(difference / exact)) +
+                   expressionCause(wf));
 }
 
 }  // namespace
 
 std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options,
-                                   WorkPool& pool) {
+                                   WorkPool& pool, TermCoefficientCache& cache) {
   Findings findings;
   if (entry.fault) {
     addFault(entry, *entry.fault, findings);
@@ -319,10 +400,9 @@ std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions
                      std::to_string(wf.nei));
   }
   checkRange(entry, findings);
-  checkEnergyExpression(entry, findings);
   const bool lowN = checkTerms(entry, findings);
   checkSharedBasis(entry, findings);
-  checkEvaluation(entry, lowN, options, pool, findings);
+  checkEvaluation(entry, lowN, options, pool, cache, findings);
   return findings.list;
 }
 

@@ -8,12 +8,14 @@
 #include "check/library_check.h"
 #include "library/library_scan.h"
 #include "parallel/work_pool.h"
+#include "terms/term_energy.h"
 
 namespace stotab {
 
 // The findings of the entry, in the order the checks run. Work within the
 // entry's checks may be shared out over `pool`.
+// Coefficients of the term energies come from and go to `cache`.
 std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options,
-                                   WorkPool& pool);
+                                   WorkPool& pool, TermCoefficientCache& cache);
 
 }  // namespace stotab

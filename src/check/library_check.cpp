@@ -30,6 +30,7 @@ LibraryCheck checkLibrary(std::string_view text, const CheckOptions& options, Wo
   }
 
   check.entries.resize(entries.size());
+  TermCoefficientCache cache;  // libraries repeat configurations and terms
   pool.forEach(entries.size(), [&](std::size_t e) {
     const LibraryEntry& entry = entries[e];
     CheckedEntry& checked = check.entries[e];
@@ -38,7 +39,7 @@ LibraryCheck checkLibrary(std::string_view text, const CheckOptions& options, Wo
       checked.header = entry.header;
       checked.label = ionLabel(*entry.wf);
     }
-    checked.findings = entryFindings(entry, options, pool);
+    checked.findings = entryFindings(entry, options, pool, cache);
     if (!entry.fault) {
       for (Finding& finding : reachFindings(path, entries, e)) {
         checked.findings.push_back(std::move(finding));

@@ -25,6 +25,9 @@ struct CheckOptions {
   double virialTolerance = 1e-5;  // |V/T + 2|
 };
 
+// How far the report's total energy may be from the term's, relative.
+inline constexpr double kTermEnergyTolerance = 1e-6;
+
 // How far an s orbital's cusp ratio -R'(0) / (Z R(0)) may be from 1.
 inline constexpr double kCuspTolerance = 0.1;
 

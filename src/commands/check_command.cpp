@@ -1,5 +1,6 @@
 #include "commands/check_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@
 #include "commands/printable_name.h"
 #include "commands/shared_options.h"
 #include "core/fatal.h"
+#include "library/library_scan.h"
+#include "output/input_stamp.h"
+#include "records/line_source.h"
 #include "parallel/work_pool.h"
 #include "records/free_form.h"
 
@@ -46,8 +50,8 @@ constexpr const char* kFooter =
     "\n"
     "Exit status: 0 when nothing at or above --fail-on was found; 1 for findings\n"
     "at or above it (warnings and errors by default, errors only with --fail-on\n"
-    "error); 2 for a usage error; 3 when a library cannot be read at all or the\n"
-    "findings cannot be written. --json writes a JSON array of findings to\n"
+    "error); 2 for a usage error; 3 when a library cannot be read at all or\n"
+    "changed while it was read, or the findings cannot be written. --json writes a JSON array of findings to\n"
     "standard output and the summary line to standard error. File names in the\n"
     "lines show control characters and backslashes as C escapes (\\n, \\\\).\n";
 
@@ -78,17 +82,40 @@ std::string summaryLine(const Counts& counts) {
          counted(counts.files, "file", "files");
 }
 
-// The library's lines, each ended by LF, as far as any reader looks at them:
-// read from memory, they give every reader what the file gives it.
-std::string libraryText(TextFile& library) {
-  std::string text;
-  std::string line;
-  bool cut = false;
-  while (library.readLine(line, kFreeFormColumns + 1, cut)) {
-    text += line;
-    text += '\n';
+// The lines a reader takes from the library, recorded as the reader gets them
+// (the first kKept characters of each, ended by LF).
+class RecordedLines final : public LineSource {
+ public:
+  static constexpr std::size_t kKept = kFreeFormColumns + 1;
+
+  explicit RecordedLines(TextFile& library) : library_(library) {}
+  bool readLine(std::string& text, std::size_t keep, bool& cut) override {
+    if (!library_.readLine(line_, kKept, cut)) return false;
+    text_ += line_;
+    text_ += '\n';
+    cut = cut || line_.size() > keep;
+    text.assign(line_, 0, std::min(keep, line_.size()));
+    return true;
   }
-  return text;
+  std::string_view name() const override { return library_.name(); }
+  std::string take() { return std::move(text_); }
+
+ private:
+  TextFile& library_;
+  std::string line_;
+  std::string text_;
+};
+
+// The library's lines, each ended by LF, as far as the scan of its entries
+// reads them (it ends at a header that cannot be read, as the run's search
+// does): read from memory, they give every reader what the file gives it, and
+// a file without end is not read for ever.
+std::string libraryText(TextFile& library) {
+  RecordedLines lines(library);
+  LibraryScanner scanner(lines);
+  while (scanner.next()) {
+  }
+  return lines.take();
 }
 
 nlohmann::ordered_json entryJson(const CheckedEntry& entry) {
@@ -158,9 +185,18 @@ class Output {
 std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
                                       WorkPool& pool) {
   std::string problem;
+  const InputStamp stamp(libraryPath(file));
   if (const std::unique_ptr<TextFile> library = tryOpenLibrary(file, problem)) {
     try {
-      return checkLibrary(libraryText(*library), options, pool);
+      const std::string text = libraryText(*library);
+      if (!stamp.changed()) {
+        LibraryCheck check = checkLibrary(text, options, pool);
+        for (Finding& finding : check.fileFindings) {
+          if (finding.code == "no-entries") finding.message += loneCarriageReturnNote(file);
+        }
+        return check;
+      }
+      problem = "changed while it was read";
     } catch (const FatalError& error) {
       problem = error.cause();  // a refused read, a line without end
     }

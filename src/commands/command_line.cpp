@@ -21,7 +21,7 @@
 #include "commands/site_command.h"
 #include "core/fatal.h"
 #include "driver/run.h"
-#include "site/atomic_file.h"
+#include "output/output_files.h"
 
 namespace stotab {
 

@@ -30,6 +30,8 @@
 #include "library/library_scan.h"
 #include "library/selection.h"
 #include "model/labels.h"
+#include "output/input_stamp.h"
+#include "output/output_files.h"
 #include "parallel/work_pool.h"
 #include "props_output/grid_sections.h"
 #include "props_output/non_finite.h"
@@ -38,7 +40,6 @@
 #include "props_output/props_json.h"
 #include "props_output/props_table.h"
 #include "props_output/text_sink.h"
-#include "site/atomic_file.h"
 #include "site/entry_names.h"
 #include "site/entry_outputs.h"
 
@@ -90,7 +91,8 @@ constexpr const char* kFooter =
     "be read (LIBRARY:LINE: message); 2 for a usage error or a bad request (a\n"
     "grid, a property, a format or a core that cannot be, a selection, entry\n"
     "number or label the library does not hold); 3 when the library cannot be read or\n"
-    "the output cannot be written. Nothing is written unless the status is 0.\n";
+    "changed while it was read, or the output cannot be written. Nothing is\n"
+    "written unless the status is 0.\n";
 
 struct PropsOptions {
   std::string library;
@@ -267,14 +269,16 @@ class StandardOutputSink : public TextSink {
   }
 };
 
+// Bytes to a file of the output layer, renamed onto its target by finish().
 class FileSink : public TextSink {
  public:
-  explicit FileSink(const std::string& path) : file_(path) {}
+  explicit FileSink(const std::string& path) : file_(files_.add(path)) {}
   void write(std::string_view bytes) override { file_.write(bytes); }
-  void finish() { file_.commit(); }
+  void finish() { files_.commit(); }
 
  private:
-  AtomicFile file_;
+  OutputSet files_;
+  OutputFile& file_;
 };
 
 // An HDF5 file written under a temporary name in the target's folder (the
@@ -340,8 +344,8 @@ class Hdf5Output {
 // file order, whole or a part at a time.
 class PropsOutput {
  public:
-  PropsOutput(const PropsOptions& options, const Request& request)
-      : options_(options), request_(request) {
+  PropsOutput(const PropsOptions& options, const Request& request, const InputStamp& stamp)
+      : options_(options), request_(request), stamp_(stamp) {
     if (request.format == Format::kHdf5) {
       hdf5_.emplace(options.output, options.library);
       return;
@@ -394,6 +398,8 @@ class PropsOutput {
   bool inParts() const { return json_.has_value() || hdf5_.has_value(); }
 
   void finish() {
+    // A library that changed while it was read leaves every file unwritten.
+    if (stamp_.changed()) throw CommandError(kExitFiles, changedMessage(options_.library));
     if (hdf5_) {
       hdf5_->finish();
       return;
@@ -410,6 +416,7 @@ class PropsOutput {
  private:
   const PropsOptions& options_;
   const Request& request_;
+  const InputStamp& stamp_;
   std::unique_ptr<TextSink> sink_;
   std::optional<BufferedText> text_;
   std::optional<PropsJsonWriter> json_;
@@ -546,9 +553,10 @@ void writeInParts(const PropsOptions& options, const Request& request, Chosen ch
   output.endEntry();
 }
 
-int writeEntries(const PropsOptions& options, const Request& request, EntryStream& entries) {
+int writeEntries(const PropsOptions& options, const Request& request, EntryStream& entries,
+                 const InputStamp& stamp) {
   WorkPool pool(jobsOrDefault(options.jobs));
-  PropsOutput output(options, request);
+  PropsOutput output(options, request, stamp);
   TermCoefficientCache terms;  // libraries repeat their configurations
   // A few entries at a time, side by side on the pool, each written in file
   // order as soon as its batch is done: the memory held stays that of a
@@ -593,13 +601,13 @@ int runProps(const PropsOptions& options) {
     if (std::filesystem::is_directory(options.output, ignored)) {
       refuse("-o " + options.output + " is a folder: -o names the file to write");
     }
-    if (!isStandardInput(options.library) &&
-        std::filesystem::equivalent(options.output, options.library, ignored)) {
+    if (sameFile(options.output, libraryPath(options.library))) {
       refuse("-o " + options.output + " is the library itself");
     }
   }
+  const InputStamp stamp(libraryPath(options.library));
   EntryStream entries(options, request);
-  return writeEntries(options, request, entries);
+  return writeEntries(options, request, entries, stamp);
 }
 
 }  // namespace

@@ -84,6 +84,33 @@ TEST(DemoLibrary, ThreeSlipsAreFoundInTheirEntriesOnly) {
             std::string::npos);
 }
 
+// The twelve published entries of the sample tables: the report's energy is
+// their term's for all but Ce, published in 1G of 4f1 5d1 6s2 (an f shell, two
+// open shells, not the lowest term 3H), whose report is 0.89 hartree off the
+// published E of -8566.872534 (Koga et al. 2000).
+TEST(DemoLibrary, PublishedTermsAgreeWithTheReportButCe) {
+  const std::string text = readFile(sourcePath("tests/terms/data/tables-sample.src"));
+  WorkPool pool(2);
+  const LibraryCheck check = checkLibrary(text, CheckOptions{}, pool);
+  ASSERT_EQ(check.entries.size(), 12u);
+  std::set<std::pair<std::int64_t, std::string>> findings;  // line, code
+  std::string ce;
+  for (const CheckedEntry& entry : check.entries) {
+    for (const Finding& finding : entry.findings) {
+      findings.insert({finding.line, finding.code});
+      if (finding.code == "energy-expression") ce = finding.message;
+    }
+  }
+  const std::set<std::pair<std::int64_t, std::string>> expected = {
+      {550, "energy-expression"}, {550, "virial"}};  // Ce's header line
+  EXPECT_EQ(findings, expected);
+  for (const char* part : {"the report's total energy -8565.98", "from the 1G term's -8566.87",
+                           "only the F0 terms of f shells", "4f1 5d1 meet through their configuration average",
+                           "1G is not the lowest of 4f1 5d1 (3H by Hund's rules)"}) {
+    EXPECT_NE(ce.find(part), std::string::npos) << part << " in " << ce;
+  }
+}
+
 TEST(DemoLibrary, FindingsDoNotDependOnTheThreadCount) {
   const std::string text = slippedLibrary();
   const std::string oneThread = checkLines(text, CheckOptions{}, 1);

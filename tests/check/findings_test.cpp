@@ -203,16 +203,49 @@ TEST(CheckFindings, HeaderValuesAndTheEnergyExpression) {
        "0)\n"},
       {"hydrogen's 2p, its term in the header", kHead + "1 2 1 1.0 1\n# 1 21 -0.125\n 21 1 0.5\n\n",
        ""},
-      {"a header term the expression does not give",
+      {"a header term the configuration does not have",
        kHead + "1 4 1 1.0 1\n# 1 21 -0.125\n 21 1 0.5\n\n",
-       "t.src:3: warning: H (nei 1, zz 1.0, key 1): the header's term 4P (Nspin 4, Ltot 1) is "
-       "not 2P, the term of 2p1 whose energy the expression gives (Nspin 2, Ltot 1)\n"},
+       "t.src:3: warning: H (nei 1, zz 1.0, key 1): no term energy to compare the report's total "
+       "energy -0.125 with: the configuration 2p1 has no term 4P\n"},
+      // The report's expression gives the average, E(3P) + G^1(1s, 2p) / 6 =
+      // E(1P) - G^1 / 2, with G^1 = 0.0512117 (by quadrature, mpmath).
       {"an open s and an open p shell",
        kHead + "2 3 1 1.0 1\n# 1 10 -0.5\n 10 1 1\n# 1 21 -0.1\n 21 1 0.5\n\n",
-       "t.src:3: warning: H- (nei 2, zz 1.0, key 1): 1s1 2p1: the expression gives the weighted "
-       "mean of the 3P and 1P energies (the s-p exchange of the configuration average), not the "
-       "energy of either\n",
+       "t.src:3: warning: H- (nei 2, zz 1.0, key 1): the report's total energy -0.3907369303 "
+       "differs from the 3P term's -0.3992722146 by 0.00854 (2.1e-02 relative): 1s1 2p1: the "
+       "expression gives the weighted mean of the 3P and 1P energies (the s-p exchange of the "
+       "configuration average), not the energy of either\n",
        kAnyVirial},
+      {"an open s and an open p shell in 1P, which the average lies below",
+       kHead + "2 1 1 1.0 1\n# 1 10 -0.5\n 10 1 1\n# 1 21 -0.1\n 21 1 0.5\n\n",
+       "t.src:3: warning: H- (nei 2, zz 1.0, key 1): the report's total energy -0.3907369303 "
+       "differs from the 1P term's -0.3651310776 by -0.0256 (7.0e-02 relative): 1s1 2p1: the "
+       "expression gives the weighted mean of the 3P and 1P energies (the s-p exchange of the "
+       "configuration average), not the energy of either; the header's term 1P is not the "
+       "lowest of 1s1 2p1 (3P by Hund's rules)\n",
+       kAnyVirial},
+      // 4f14 on one term (n 4, alpha 2, Z 14): h = T + V = 2 - 7 per electron; the
+      // report's 196 F0 against 91 F0 - 28/15 F2 - 14/11 F4 - 700/429 F6, with
+      // F^k = 0.40181, 0.22512, 0.15041, 0.11128 (by quadrature, mpmath):
+      // 8.75470 against -34.22856.
+      {"a closed f shell",
+       kHead + "14 1 0 14.0 1\n# 14 43 -1\n 43 1 2\n\n",
+       "t.src:3: warning: Si (nei 14, zz 14.0, key 1): the report's total energy 8.754699707 "
+       "differs from the 1S term's -34.2285614 by 43 (1.3e+00 relative): the report's "
+       "expression has only the F0 terms of f shells (no exchange, no multipole terms); it "
+       "counts q*q electron pairs in 4f14 (196 for 91)\n",
+       kAnyNumbers},
+      // 50s on one term of exponent 2000, whose plain normalisation overflows in
+      // the report: E = alpha^2 / (2 (2n-1)) - Z alpha / n = 20202.0202 - 40.
+      {"a report's energy without a value",
+       kHead + "1 2 0 1.0 1\n# 1 500 -0.5\n 500 1 2000\n\n",
+       "t.src:3: warning: H (nei 1, zz 1.0, key 1): the report's total energy has no value; the "
+       "2S term's is 20162.0202\n"
+       "t.src:3: warning: H (nei 1, zz 1.0, key 1): virial ratio V/T has no value (T = nan, V = "
+       "nan)\n"
+       "t.src:4: warning: H (nei 1, zz 1.0, key 1): norm of 50s has no value (nan)\n"
+       "t.src:4: warning: H (nei 1, zz 1.0, key 1): 50s has no term with n = 1: R(0) = 0, it has "
+       "no cusp at the nucleus\n"},
       {"relativistic functions: no energies, no cusp",
        kHead + "1 4 0 1.0 3\n# 1 10 -0.5\n 10 1 1.05\n\n", ""},
   };

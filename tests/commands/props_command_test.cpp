@@ -4,10 +4,15 @@
 // write nothing, the output file written whole, and the values that are not
 // finite named on standard error.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -223,6 +228,65 @@ TEST_F(PropsCommandTest, OutputFileIsWrittenWhole) {
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(readFile(dir / "out.json"), props("--entry 2 --what moments").out);
   EXPECT_EQ(readTree(dir.path()).size(), 2u);  // the library and the output, no temporary file
+}
+
+// -o through a link replaces the file it names; a device or a FIFO is written
+// as it is; a mode is kept; a link to the library is the library.
+TEST_F(PropsCommandTest, OutputOfEveryKind) {
+  const std::string expected = props("--entry 2 --what moments").out;
+  fs::create_directory(dir / "real");
+  writeFile(dir / "real/out.json", "old");
+  ::chmod((dir / "real/out.json").c_str(), 0600);
+  fs::create_symlink("real/out.json", dir / "link.json");
+  ASSERT_EQ(props("--entry 2 --what moments -o link.json").status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+  EXPECT_EQ(readFile(dir / "real/out.json"), expected);
+  EXPECT_EQ(fs::status(dir / "real/out.json").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = readFile(dir / "pipe"); });
+  const auto piped = props("--entry 2 --what moments -o pipe");
+  reader.join();
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(received, expected);
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+
+  fs::create_symlink("atoms.src", dir / "lib-link");
+  const auto own = props("--entry 2 -o lib-link");
+  EXPECT_EQ(own.status, 2);
+  EXPECT_EQ(own.err, "stotab props: -o lib-link is the library itself\n");
+
+  if (!makeDevice(dir / "null", SystemDevice::kNull)) {
+    GTEST_SKIP() << "no permission to make device nodes";
+  }
+  EXPECT_EQ(props("--entry 2 --what moments -o null").status, 0);
+  EXPECT_TRUE(fs::is_character_file(dir / "null"));
+}
+
+// A library rewritten before the command is done with it ends the command
+// with status 3. The output goes to a pipe whose reader holds the command
+// back until the library has changed.
+TEST_F(PropsCommandTest, ALibraryThatChangesWhileReadIsAFileError) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::size_t received = 0;
+  std::thread reader([&] {
+    const int fd = ::open((dir / "pipe").c_str(), O_RDONLY);
+    char buffer[4096];
+    ssize_t got = ::read(fd, buffer, sizeof buffer);  // the command is writing now
+    if (got > 0) received += static_cast<std::size_t>(got);
+    std::string text = readFile(dir / "atoms.src");
+    writeFile(dir / "atoms.src", text + "\n");
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) received += static_cast<std::size_t>(got);
+    ::close(fd);
+  });
+  const auto result = props("--all -o pipe");
+  reader.join();
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err, "stotab props: atoms.src: changed while it was read\n");
+  // More than a pipe holds, so the command waited for the reader.
+  EXPECT_GT(received, 1u << 20);
 }
 
 // A negative exponent makes an orbital's values NaN: null in JSON, "nan" in
