@@ -155,6 +155,9 @@ def main():
         run(tool, folder, "props", "h.src", "--entry", "1", "--format", "hdf5", "-o", "old.h5", *GRIDS)
         with open(os.path.join(folder, "link.h5"), "rb") as file:
             problems.expect(file.read() == b"old bytes", "the old file was written in place")
+        os.chmod(os.path.join(folder, "old.h5"), 0o600)  # a replaced file keeps its mode
+        run(tool, folder, "props", "h.src", "--entry", "1", "--format", "hdf5", "-o", "old.h5", *GRIDS)
+        problems.expect(os.stat(os.path.join(folder, "old.h5")).st_mode & 0o777 == 0o600, "the mode")
         problems.expect(not any(name.endswith(".tmp") for name in os.listdir(folder)),
                         f"temporary files left: {os.listdir(folder)}")
 
