@@ -22,7 +22,6 @@
 #include "output/input_stamp.h"
 #include "records/line_source.h"
 #include "parallel/work_pool.h"
-#include "records/free_form.h"
 
 namespace stotab {
 
@@ -82,42 +81,6 @@ std::string summaryLine(const Counts& counts) {
          counted(counts.files, "file", "files");
 }
 
-// The lines a reader takes from the library, recorded as the reader gets them
-// (the first kKept characters of each, ended by LF).
-class RecordedLines final : public LineSource {
- public:
-  static constexpr std::size_t kKept = kFreeFormColumns + 1;
-
-  explicit RecordedLines(TextFile& library) : library_(library) {}
-  bool readLine(std::string& text, std::size_t keep, bool& cut) override {
-    if (!library_.readLine(line_, kKept, cut)) return false;
-    text_ += line_;
-    text_ += '\n';
-    cut = cut || line_.size() > keep;
-    text.assign(line_, 0, std::min(keep, line_.size()));
-    return true;
-  }
-  std::string_view name() const override { return library_.name(); }
-  std::string take() { return std::move(text_); }
-
- private:
-  TextFile& library_;
-  std::string line_;
-  std::string text_;
-};
-
-// The library's lines, each ended by LF, as far as the scan of its entries
-// reads them (it ends at a header that cannot be read, as the run's search
-// does): read from memory, they give every reader what the file gives it, and
-// a file without end is not read for ever.
-std::string libraryText(TextFile& library) {
-  RecordedLines lines(library);
-  LibraryScanner scanner(lines);
-  while (scanner.next()) {
-  }
-  return lines.take();
-}
-
 nlohmann::ordered_json entryJson(const CheckedEntry& entry) {
   nlohmann::ordered_json object = entryJsonStart(entry.headerLine, entry.header);
   object["symbol"] = entry.header ? nlohmann::ordered_json(entry.label) : nlohmann::ordered_json();
@@ -143,17 +106,28 @@ bool write(std::FILE* stream, const std::string& text) {
   return std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
+// The findings as they come, written out a part at a time: the lines, or the
+// JSON array one object after the other (as the array would be dumped whole).
 class Output {
  public:
   explicit Output(bool json) : json_(json) {}
 
   void add(const std::string& file, const CheckedEntry* entry, const Finding& finding) {
     (finding.severity == Severity::Error ? counts.errors : counts.warnings) += 1;
-    if (json_) {
-      array_.push_back(findingJson(file, entry, finding));
-    } else {
+    if (!json_) {
       text_ += findingLine(printableName(file), entry, finding) + "\n";
+    } else {
+      // Bytes of a library that are not UTF-8 (in an unreadable value) are replaced.
+      const std::string object =
+          findingJson(file, entry, finding)
+              .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+      text_ += counts.errors + counts.warnings == 1 ? "[\n  " : ",\n  ";
+      for (const char c : object) {
+        text_ += c;
+        if (c == '\n') text_ += "  ";
+      }
     }
+    if (text_.size() >= kFlushBytes) written_ = flush() && written_;
   }
 
   // Writes what has been added since the last call; false on a write error.
@@ -163,39 +137,45 @@ class Output {
     return written;
   }
 
-  // The JSON array, or the summary line; false on a write error.
+  // The end of the JSON array, or the summary line; false on a write error,
+  // here or before.
   bool finish() {
-    if (!json_) return write(stdout, summaryLine(counts) + "\n");
-    // Bytes of a library that are not UTF-8 (in an unreadable value) are replaced.
-    const std::string text =
-        array_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    return write(stdout, text) && write(stderr, summaryLine(counts) + "\n");
+    if (!json_) return flush() && written_ && write(stdout, summaryLine(counts) + "\n");
+    text_ += counts.errors + counts.warnings == 0 ? "[]\n" : "\n]\n";
+    return flush() && written_ && write(stderr, summaryLine(counts) + "\n");
   }
 
   Counts counts;
 
  private:
+  static constexpr std::size_t kFlushBytes = 64 * 1024;
   bool json_;
+  bool written_ = true;
   std::string text_;
-  nlohmann::ordered_json array_ = nlohmann::ordered_json::array();
 };
 
-// The check of one library, or nullopt after "stotab check: LIBRARY: cause"
-// on standard error when it cannot be read: the other libraries are still checked.
-std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
-                                      WorkPool& pool) {
+// Checks one library, its findings into `output` as its entries are checked;
+// false after "stotab check: LIBRARY: cause" on standard error when it cannot
+// be read (from the start, or from some line on): the other libraries are
+// still checked.
+bool checkFile(const std::string& file, const CheckOptions& options, WorkPool& pool,
+               Output& output) {
   std::string problem;
   const InputStamp stamp(libraryPath(file));
   if (const std::unique_ptr<TextFile> library = tryOpenLibrary(file, problem)) {
     try {
-      const std::string text = libraryText(*library);
-      if (!stamp.changed()) {
-        LibraryCheck check = checkLibrary(text, options, pool);
-        for (Finding& finding : check.fileFindings) {
-          if (finding.code == "no-entries") finding.message += loneCarriageReturnNote(file);
-        }
-        return check;
+      LibrarySummary summary =
+          checkLibrary(*library, options, pool, [&](const CheckedEntry& entry) {
+            ++output.counts.entries;
+            for (const Finding& finding : entry.findings) output.add(file, &entry, finding);
+          });
+      for (Finding& finding : summary.fileFindings) {
+        if (finding.code == "no-entries") finding.message += loneCarriageReturnNote(file);
+        output.add(file, nullptr, finding);
       }
+      ++output.counts.files;
+      if (!stamp.changed()) return true;
+      // The findings came from two versions of the file: the library counts as unreadable.
       problem = "changed while it was read";
     } catch (const FatalError& error) {
       problem = error.cause();  // a refused read, a line without end
@@ -203,7 +183,7 @@ std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOption
   }
   std::fprintf(stderr, "stotab check: %s: %s\n", printableName(file).c_str(),
                printableName(problem).c_str());
-  return std::nullopt;
+  return false;
 }
 
 int runCheck(const CheckCommandOptions& options) {
@@ -211,17 +191,7 @@ int runCheck(const CheckCommandOptions& options) {
   Output output(options.json);
   bool unreadable = false;
   for (const std::string& file : options.libraries) {
-    const std::optional<LibraryCheck> check = checkFile(file, options.check, pool);
-    if (!check) {
-      unreadable = true;
-      continue;
-    }
-    ++output.counts.files;
-    output.counts.entries += static_cast<std::int64_t>(check->entries.size());
-    for (const Finding& finding : check->fileFindings) output.add(file, nullptr, finding);
-    for (const CheckedEntry& entry : check->entries) {
-      for (const Finding& finding : entry.findings) output.add(file, &entry, finding);
-    }
+    if (!checkFile(file, options.check, pool, output)) unreadable = true;
     if (!output.flush()) unreadable = true;
   }
   if (!output.finish()) throw CommandError(kExitFiles, "write error on standard output");

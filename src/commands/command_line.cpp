@@ -22,6 +22,7 @@
 #include "core/fatal.h"
 #include "driver/run.h"
 #include "output/output_files.h"
+#include "parallel/work_pool.h"
 
 namespace stotab {
 
@@ -179,6 +180,8 @@ int runChosen(const CLI::App& app, const ChosenCommand& chosen) {
     message = prefix + file + ": " + error.cause();
   } catch (const std::bad_alloc&) {
     message = prefix + "not enough memory";
+  } catch (const ThreadStartError& error) {
+    message = prefix + error.what();
   }
   writeTo(stderr, printableName(message) + "\n");
   return status;

@@ -64,7 +64,7 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
                  const CitationSettings& citations, const InputStamp& stamp) {
   std::unique_ptr<Evaluation> results;
   try {
-    WorkPool pool(defaultJobCount());
+    WorkPool pool(jobsOrDefault(0));
     results = evaluateEntry(*chosen.entry.wf, &pool);
   } catch (const FatalError& error) {
     const EntryFault fault{error.number(), chosen.entry.headerLine, 0, error.cause(), true};

@@ -45,9 +45,9 @@ MomentumOrbitals::MomentumOrbitals(std::span<const OrbitalBasis* const> bases)
       Factor factor;
       factor.sign = own.sign;
       factor.logAbsFactor = 0.5 * std::log(2.0 / std::numbers::pi) + own.logAbsCn +
-                            std::lgamma(static_cast<double>(m) + 1.0) +
+                            logGamma(static_cast<double>(m) + 1.0) +
                             static_cast<double>(l_) * std::numbers::ln2 +
-                            std::lgamma(static_cast<double>(l_) + 1.0);
+                            logGamma(static_cast<double>(l_) + 1.0);
       if (own.direct && m <= kMaxFiniteFactorial) {
         factor.factor = root * own.cn * factorialOf(static_cast<std::int32_t>(m)) *
                         std::ldexp(1.0, static_cast<int>(l_)) *
@@ -69,10 +69,10 @@ using TransformTerm = MomentumOrbitals::TransformTerm;
 using Factor = MomentumOrbitals::Factor;
 
 // The sums of MomentumOrbitals::evaluate for `count` orbitals of angular momentum l.
-STOTAB_GRID_CLONES void momentumOver(std::span<const TransformTerm> terms,
-                                     std::span<const Factor> factors, std::size_t count,
-                                     std::int64_t l_, std::span<const double> points,
-                                     std::span<double> out) {
+STOTAB_LANES_INLINE void momentumOverBody(std::span<const TransformTerm> terms,
+                                          std::span<const Factor> factors, std::size_t count,
+                                          std::int64_t l_, std::span<const double> points,
+                                          std::span<double> out) {
   const std::size_t n = points.size();
   std::fill(out.begin(), out.end(), 0.0);
   const auto l = static_cast<std::int32_t>(l_);
@@ -133,14 +133,40 @@ STOTAB_GRID_CLONES void momentumOver(std::span<const TransformTerm> terms,
   }
 }
 
+[[gnu::noinline]] void momentumOverPortable(std::span<const TransformTerm> terms,
+                                            std::span<const Factor> factors, std::size_t count,
+                                            std::int64_t l_, std::span<const double> points,
+                                            std::span<double> out) {
+  momentumOverBody(terms, factors, count, l_, points, out);
+}
+
+[[gnu::noinline]] STOTAB_AVX2 void momentumOverAvx2(std::span<const TransformTerm> terms,
+                                                    std::span<const Factor> factors,
+                                                    std::size_t count, std::int64_t l_,
+                                                    std::span<const double> points,
+                                                    std::span<double> out) {
+  momentumOverBody(terms, factors, count, l_, points, out);
+}
+
+void momentumOver(GridKernels kernels, std::span<const TransformTerm> terms,
+                  std::span<const Factor> factors, std::size_t count, std::int64_t l_,
+                  std::span<const double> points, std::span<double> out) {
+  if (STOTAB_HAS_AVX2_BUILD && kernels == GridKernels::kAvx2) {
+    momentumOverAvx2(terms, factors, count, l_, points, out);
+  } else {
+    momentumOverPortable(terms, factors, count, l_, points, out);
+  }
+}
+
 }  // namespace
 
-void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double> out,
+                                GridKernels kernels) const {
   if (!defined_) {
     std::fill(out.begin(), out.end(), kNaN);
     return;
   }
-  momentumOver(terms_, factors_, count_, l_, points, out);
+  momentumOver(kernels, terms_, factors_, count_, l_, points, out);
 }
 
 MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbitals& chi)
