@@ -109,7 +109,8 @@ void memoryOnly(const fs::path& dir, const std::vector<std::string>& tool, const
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const fs::path dir = fs::temp_directory_path() / ("stotab_props_bench." + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("stotab_props_bench." + std::to_string(getpid()));
   fs::create_directories(dir);
   try {
     std::ofstream(dir / "heavy54.src") << stotab::bench::heavyLibrary(54);
@@ -125,13 +126,15 @@ int main(int argc, char** argv) {
     const std::string tool = STOTAB_EXE;
     const std::string python = "/usr/bin/python3";
 
-    againstNumpy(dir, runs,
-                 {tool, "props", "heavy54.src", "--all", "--what", "density,formfactor", "--r-grid",
-                  "1e-5:50:10000:log", "--s-grid", "0:2:1000", "--jobs", "1", "-o", "tool.json"},
-                 {python, kNumpy, "heavy54.src", "10000", "1000", "json", "numpy.json"},
-                 "props --all, 54 heavy entries, rho on 10^4 points and f0 on 1000, JSON, one thread:");
-    const std::string compare = python + " " + kNumpy + " compare '" + (dir / "tool.json").string() +
-                                "' '" + (dir / "numpy.json").string() + "'";
+    againstNumpy(
+        dir, runs,
+        {tool, "props", "heavy54.src", "--all", "--what", "density,formfactor", "--r-grid",
+         "1e-5:50:10000:log", "--s-grid", "0:2:1000", "--jobs", "1", "-o", "tool.json"},
+        {python, kNumpy, "heavy54.src", "10000", "1000", "json", "numpy.json"},
+        "props --all, 54 heavy entries, rho on 10^4 points and f0 on 1000, JSON, one thread:");
+    const std::string compare = python + " " + kNumpy + " compare '" +
+                                (dir / "tool.json").string() + "' '" +
+                                (dir / "numpy.json").string() + "'";
     if (std::system(compare.c_str()) != 0) throw std::runtime_error("failed: " + compare);
     againstNumpy(dir, runs,
                  {tool, "props", "heavy54.src", "--all", "--what", "density,formfactor", "--r-grid",
@@ -148,9 +151,17 @@ int main(int argc, char** argv) {
                   "--r-grid", "0.1:10:10", "--jobs", jobs},
                  ("  --all on 10^5 entries, JSON, --jobs " + jobs).c_str());
     }
-    const std::vector<std::string> huge = {tool, "props", "heavy1.src", "--entry", "1",
-                                           "--r-grid", "1e-5:50:1000000:log", "--p-grid",
-                                           "1e-4:100:1000000:log", "--s-grid", "0:2:1000000"};
+    const std::vector<std::string> huge = {tool,
+                                           "props",
+                                           "heavy1.src",
+                                           "--entry",
+                                           "1",
+                                           "--r-grid",
+                                           "1e-5:50:1000000:log",
+                                           "--p-grid",
+                                           "1e-4:100:1000000:log",
+                                           "--s-grid",
+                                           "0:2:1000000"};
     for (const std::string& jobs : {std::string("1"), std::string("4"), all}) {
       std::vector<std::string> hdf5 = huge;
       hdf5.insert(hdf5.end(), {"--jobs", jobs, "--format", "hdf5", "-o", "huge.h5"});

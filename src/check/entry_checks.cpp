@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "check/energy_expression.h"
+#include "check/orbital_shape.h"
 #include "core/fatal.h"
 #include "model/data_keys.h"
 #include "model/elements.h"
@@ -168,11 +169,12 @@ void checkSharedBasis(const LibraryEntry& entry, Findings& findings) {
   }
 }
 
-void checkNorms(const LibraryEntry& entry, const Evaluation& result, double tolerance,
-                Findings& findings) {
+// The norms and overlaps from the normalised terms' overlaps, which do not
+// overflow where the report's formula does.
+void checkNorms(const LibraryEntry& entry, double tolerance, Findings& findings) {
   const WaveFunction& wf = *entry.wf;
   for (int i = 0; i < orbitalCount(wf); ++i) {
-    const double norm = result.moments[i].norm;
+    const double norm = orbitalOverlap(wf.tables[i], wf.tables[i]);
     if (within(1.0 - norm, tolerance)) continue;
     const std::string orbital = orbitalLabel(wf.tables[i].nl);
     findings.add(Severity::Warning, "norm", entry.lines[i].orbital,
@@ -182,7 +184,7 @@ void checkNorms(const LibraryEntry& entry, const Evaluation& result, double tole
                      : "norm of " + orbital + " has no value (" + valueText(norm) + ")");
   }
   forEachEqualLPair(wf, [&](int k, int i) {
-    const double overlap = result.overlap[k][i];
+    const double overlap = orbitalOverlap(wf.tables[k], wf.tables[i]);
     if (within(overlap, tolerance)) return;
     findings.add(
         Severity::Warning, "overlap", entry.lines[i].orbital,
@@ -224,6 +226,34 @@ void checkCusps(const LibraryEntry& entry, WorkPool& pool, Findings& findings) {
   }
 }
 
+// The radial nodes of every orbital with terms, counted on a grid that
+// holds them all; an orbital labelled nl has n - l - 1.
+void checkNodes(const LibraryEntry& entry, WorkPool& pool, Findings& findings) {
+  const WaveFunction& wf = *entry.wf;
+  PropertyRequest request;
+  request.expectations = false;
+  request.momentum = false;
+  request.compton = false;
+  request.formFactor = false;
+  request.rGrid = nodeGrid(wf);
+  if (request.rGrid.empty()) return;  // an exponent that is not positive: named already
+  const Properties properties = computeProperties(wf, request, &pool);
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    const WfTable& table = wf.tables[i];
+    const std::int32_t l = angularOf(table.nl);
+    const std::int32_t expected = principalOf(table.nl) - l - 1;
+    if (termCount(table) == 0 || l < 0 || expected < 0) continue;
+    const int nodes = radialNodes(properties.r, properties.orbitals[i].radial);
+    if (nodes == expected) continue;
+    const std::string orbital = orbitalLabel(table.nl);
+    findings.add(Severity::Warning, "nodes", entry.lines[i].orbital,
+                 orbital + " has " + std::to_string(nodes) +
+                     (nodes == 1 ? " radial node" : " radial nodes") +
+                     ", not n - l - 1 = " + std::to_string(expected) +
+                     " (coefficients of another orbital, or a sign slipped)");
+  }
+}
+
 void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tolerance,
                  Findings& findings) {
   const double ratio = result.energy.virialRatio;
@@ -239,6 +269,28 @@ void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tol
                       std::fabs(ratio + 2.0), tolerance));
 }
 
+// The entry's term and kinetic energies against the published ones.
+void checkPublished(const LibraryEntry& entry, const Evaluation& result,
+                    const PublishedRecord& published, TermCoefficientCache& cache,
+                    Findings& findings) {
+  const WaveFunction& wf = *entry.wf;
+  const std::string header = termText(LsTerm{wf.Nspin, wf.Ltot});
+  if (published.values.term != header) {
+    findings.add(Severity::Warning, "published-energy", entry.headerLine,
+                 "the published energies (line " + std::to_string(published.line) +
+                     ") are of the term " + published.values.term + ", the header's is " +
+                     header + ": they are not compared");
+    return;
+  }
+  // The term's own energies, of normalised orbitals; the run's kinetic energy
+  // where the term has none (it is the same one-electron sum).
+  const TermEnergies term = computeTermEnergies(wf, &cache);
+  for (Finding& finding : comparePublished(published, entry.headerLine, term.total,
+                                           term.kinetic.value_or(result.energy.kineticEnergy))) {
+    findings.list.push_back(std::move(finding));
+  }
+}
+
 // The evaluation as the run does it, and the checks of its results. The
 // energies are not reported for relativistic functions, and the cusp is not
 // theirs to keep.
@@ -246,7 +298,8 @@ void checkEnergyExpression(const LibraryEntry& entry, const Evaluation& result,
                            TermCoefficientCache& cache, Findings& findings);
 
 void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& options,
-                     WorkPool& pool, TermCoefficientCache& cache, Findings& findings) {
+                     WorkPool& pool, TermCoefficientCache& cache,
+                     const PublishedRecord* published, Findings& findings) {
   auto result = std::make_unique<Evaluation>();
   FirstNegativeFactorial diagnostics;
   try {
@@ -269,9 +322,11 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
     return;  // the results are not those of the formulas: nothing more to check
   }
   checkEnergyExpression(entry, *result, cache, findings);
-  checkNorms(entry, *result, options.normTolerance, findings);
+  checkNorms(entry, options.normTolerance, findings);
+  checkNodes(entry, pool, findings);
   if (entry.wf->key == kRelativisticKey) return;
   checkVirial(entry, *result, options.virialTolerance, findings);
+  if (published != nullptr) checkPublished(entry, *result, *published, cache, findings);
   checkCusps(entry, pool, findings);
 }
 
@@ -386,7 +441,8 @@ void checkEnergyExpression(const LibraryEntry& entry, const Evaluation& result,
 }  // namespace
 
 std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options,
-                                   WorkPool& pool, TermCoefficientCache& cache) {
+                                   WorkPool& pool, TermCoefficientCache& cache,
+                                   const PublishedRecord* published) {
   Findings findings;
   if (entry.fault) {
     addFault(entry, *entry.fault, findings);
@@ -402,7 +458,7 @@ std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions
   checkRange(entry, findings);
   const bool lowN = checkTerms(entry, findings);
   checkSharedBasis(entry, findings);
-  checkEvaluation(entry, lowN, options, pool, cache, findings);
+  checkEvaluation(entry, lowN, options, pool, cache, published, findings);
   return findings.list;
 }
 

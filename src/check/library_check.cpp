@@ -8,6 +8,7 @@
 #include "check/entry_checks.h"
 #include "check/entry_name.h"
 #include "check/line_tee.h"
+#include "check/published_energy.h"
 #include "check/reach.h"
 #include "library/library_scan.h"
 #include "model/labels.h"
@@ -34,12 +35,17 @@ constexpr std::size_t kKeptColumns = kFreeFormColumns + 1;
 class Reading {
  public:
   explicit Reading(LineSource& library)
-      : tee_(library, kKeptColumns), scanner_(tee_.reader(0)), reach_(tee_.reader(1)) {}
+      : comments_(library),
+        tee_(comments_, kKeptColumns),
+        scanner_(tee_.reader(0)),
+        reach_(tee_.reader(1)),
+        published_(comments_.lines()) {}
 
   struct Next {
     std::size_t number = 0;  // in file order, from 0
     LibraryEntry entry;
     std::vector<Finding> reached;  // what it gets from the entries before it
+    const PublishedRecord* published = nullptr;  // its published energies, if any
   };
   // The next entry; nullopt at the end (or after an empty file's finding).
   std::optional<Next> next(LibrarySummary& summary) {
@@ -47,8 +53,15 @@ class Reading {
     if (ended_) return std::nullopt;
     try {
       std::optional<LibraryEntry> entry = scanner_.next();
+      if (read_ == 0) {
+        // The comment block has been read with the first entry (or the end).
+        for (const Finding& finding : comments_.lines().findings) {
+          summary.fileFindings.push_back(finding);
+        }
+      }
       if (!entry) {
         ended_ = true;
+        published_.finish(summary.fileFindings);
         if (read_ == 0) {
           summary.fileFindings.push_back(
               {Severity::Warning, "no-entries", 1, 0,
@@ -64,6 +77,7 @@ class Reading {
       }
       Next next{read_++, std::move(*entry), {}};
       next.reached = reach_.findings(next.entry);
+      next.published = published_.name(next.entry, summary.fileFindings);
       if (reach_.searchEnded()) tee_.leave(1);
       return next;
     } catch (...) {
@@ -79,22 +93,25 @@ class Reading {
 
  private:
   std::mutex mutex_;
+  PublishedComments comments_;
   LineTee tee_;
   LibraryScanner scanner_;
   EntryReach reach_;
+  PublishedMatcher published_;
   std::size_t read_ = 0;
   bool ended_ = false;
 };
 
 CheckedEntry checkEntry(const LibraryEntry& entry, std::vector<Finding> reached,
-                        const CheckOptions& options, WorkPool& pool, TermCoefficientCache& cache) {
+                        const PublishedRecord* published, const CheckOptions& options,
+                        WorkPool& pool, TermCoefficientCache& cache) {
   CheckedEntry result;
   result.headerLine = entry.headerLine;
   if (entry.headerRead) {
     result.header = entry.header;
     result.label = ionLabel(*entry.wf);
   }
-  result.findings = entryFindings(entry, options, pool, cache);
+  result.findings = entryFindings(entry, options, pool, cache, published);
   for (Finding& finding : reached) result.findings.push_back(std::move(finding));
   std::stable_sort(result.findings.begin(), result.findings.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });
@@ -118,7 +135,8 @@ LibrarySummary checkLibrary(LineSource& library, const CheckOptions& options, Wo
         std::optional<Reading::Next> next = reading.next(summary);
         if (!next) return;
         round[next->number - start] =
-            checkEntry(next->entry, std::move(next->reached), options, pool, cache);
+            checkEntry(next->entry, std::move(next->reached), next->published, options, pool,
+                       cache);
       });
     } catch (...) {
       failure = std::current_exception();
@@ -131,6 +149,8 @@ LibrarySummary checkLibrary(LineSource& library, const CheckOptions& options, Wo
     start += kRound;
     if (failure) std::rethrow_exception(failure);
   } while (!reading.ended());
+  std::stable_sort(summary.fileFindings.begin(), summary.fileFindings.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return summary;
 }
 

@@ -12,8 +12,8 @@
 #include "commands/command_error.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
-#include "commands/shared_options.h"
 #include "commands/printable_name.h"
+#include "commands/shared_options.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -72,7 +73,9 @@ constexpr const char* kFooter =
     "  report      norms, moments, energies, virial ratio, overlaps (likewise)\n"
     "  all         all of these\n"
     "Grids are FROM:TO:N (equally spaced) or FROM:TO:N:log, 2 to 1000000 points:\n"
-    "r in bohr (default 1e-5:50:1000:log), p in 1/bohr (1e-4:100:1000:log), s =\n"
+    "r in bohr (default 1e-5:END:1000:log), p in 1/bohr (1e-4:END:1000:log), each\n"
+    "END the entry's own, beyond which at most 1e-10 of its electrons lie (standard\n"
+    "error names what lies beyond a grid given here, the JSON always), s =\n"
     "sin(theta)/lambda in 1/angstrom (0:2:1000), or --q-grid for q = 4 pi s in\n"
     "1/bohr. Atomic units throughout; every output names the unit of each\n"
     "quantity and describes each grid. A CSV holds one grid (density and\n"
@@ -118,6 +121,9 @@ struct Request {
   std::optional<CoreChoice> core;
   Format format = Format::kJson;
   PropsGrids grids;  // the ranges of the grids, for their descriptions
+  // Whether the r and p grids are the user's; otherwise each entry's own.
+  bool givenR = false;
+  bool givenP = false;
 };
 
 [[noreturn]] void refuse(const std::string& message, int status = kExitUsage) {
@@ -163,6 +169,8 @@ Request readRequest(const PropsOptions& options) {
     grid.grid = makeGrid(*range);
     grid.range = *range;
   }
+  request.givenR = !options.rGrid.empty();
+  request.givenP = !options.pGrid.empty();
   if (!options.qGrid.empty())
     request.properties.scatteringVariable = ScatteringVariable::kMomentumTransfer;
   if (!options.core.empty()) {
@@ -180,6 +188,7 @@ struct Chosen {
   AtomSelection selection;
   std::string name;
   std::optional<std::vector<int>> core;  // --core resolved for the entry
+  PropsGrids grids;                      // the request's, or the entry's own
 };
 
 std::string entryName(const PropsOptions& options, const Chosen& chosen) {
@@ -196,6 +205,16 @@ void resolveCoreOf(const PropsOptions& options, const Request& request, Chosen& 
     refuse(entryName(options, chosen) + ": --core " + options.core + ": " + problem);
 }
 
+// The grids of one entry: those the user gave, the entry's own default r and
+// p grids otherwise.
+void chooseGridsOf(const Request& request, Chosen& chosen) {
+  chosen.grids = request.grids;
+  if (request.givenR && request.givenP) return;
+  const PropsGrids own = entryDefaultGrids(*chosen.entry.wf);
+  if (!request.givenR) chosen.grids.r = own.r;
+  if (!request.givenP) chosen.grids.p = own.p;
+}
+
 // The entries the options pick, one after the other in file order. With
 // --all the library is read twice: once to find every fault and core that
 // cannot be before anything is written, holding one entry at a time, then
@@ -206,8 +225,9 @@ class EntryStream {
       : options_(options), request_(request) {
     if (!options.choice.all) {
       ChosenEntry one = chooseEntry(options.library, options.choice);
-      one_ = Chosen{std::move(one.entry), one.number, one.selection, std::move(one.name), {}};
+      one_ = Chosen{std::move(one.entry), one.number, one.selection, std::move(one.name), {}, {}};
       resolveCoreOf(options, request, *one_);
+      chooseGridsOf(request, *one_);
       return;
     }
     bool faulty = false;
@@ -223,7 +243,7 @@ class EntryStream {
           faulty = true;
           continue;
         }
-        Chosen chosen{std::move(*entry), number, {}, {}, {}};
+        Chosen chosen{std::move(*entry), number, {}, {}, {}, {}};
         resolveCoreOf(options, request, chosen);
       }
     }
@@ -243,10 +263,11 @@ class EntryStream {
                  std::to_string(entry->fault->line) + ": " + entry->fault->message + ")",
              kExitFiles);
     }
-    Chosen chosen{std::move(*entry), ++number_, {}, {}, {}};
+    Chosen chosen{std::move(*entry), ++number_, {}, {}, {}, {}};
     chosen.selection = selectionOf(chosen.entry.header);
     chosen.name = namer_.next(*chosen.entry.wf);
     resolveCoreOf(options_, request_, chosen);
+    chooseGridsOf(request_, chosen);
     return chosen;
   }
 
@@ -405,7 +426,8 @@ class PropsOutput {
   // The grid sections of `entry` that `content` names.
   void gridSections(const PropsEntry& entry, const PropsContent& content) {
     if (request_.format != Format::kJson && request_.format != Format::kHdf5) return;
-    for (const GridSection& section : stotab::gridSections(*entry.properties, content, entry.grids)) {
+    for (const GridSection& section :
+         stotab::gridSections(*entry.properties, content, entry.grids)) {
       if (json_) json_->gridSection(entry, section);
       if (hdf5_) hdf5_->writer().gridSection(entry, section);
     }
@@ -482,10 +504,13 @@ bool nullsNonFinite(const Request& request) { return request.format == Format::k
 PropertyRequest propertyRequestOf(const Request& request, const Chosen& chosen) {
   PropertyRequest properties = request.properties;
   if (chosen.core) properties.coreOrbitals = *chosen.core;
+  if (!request.givenR) properties.rGrid = makeGrid(chosen.grids.r);
+  if (!request.givenP) properties.pGrid = makeGrid(chosen.grids.p);
+  properties.beyondGrids = true;
   return properties;
 }
 
-PropsEntry propsEntryOf(const Request& request, const Computed& computed) {
+PropsEntry propsEntryOf(const Computed& computed) {
   return {computed.chosen.number,
           computed.chosen.entry.headerLine,
           computed.chosen.entry.header,
@@ -495,14 +520,36 @@ PropsEntry propsEntryOf(const Request& request, const Computed& computed) {
           computed.problem,
           computed.properties.get(),
           computed.chosen.name,
-          request.grids,
+          computed.chosen.grids,
           computed.term ? &*computed.term : nullptr};
+}
+
+// The share of the electrons beyond the end of a grid the user gave, where it
+// is more than a default grid leaves out.
+std::vector<std::string> beyondGridNotes(const Request& request, const Properties& properties) {
+  std::vector<std::string> notes;
+  const auto note = [&](bool given, const std::optional<double>& fraction,
+                        const std::vector<double>& grid, const char* variable, const char* unit,
+                        const char* option) {
+    if (!given || !fraction || grid.empty() || !(*fraction > kGridTailFraction)) return;
+    double end = 0.0;
+    for (double point : grid) end = std::max(end, std::fabs(point));
+    char text[160];
+    std::snprintf(text, sizeof text, "%.2g of the electrons lie beyond %s = %s %s, the end of %s",
+                  *fraction, variable, realText(end).c_str(), unit, option);
+    notes.emplace_back(text);
+  };
+  note(request.givenR, properties.fractionBeyondR, properties.r, "r", "bohr", "--r-grid");
+  note(request.givenP, properties.fractionBeyondP, properties.p, "p", "1/bohr", "--p-grid");
+  return notes;
 }
 
 void addNotes(Computed& computed, const Request& request, const PropsContent& content,
               bool basisAndReport) {
-  for (const std::string& note :
-       nonFiniteValues(propsEntryOf(request, computed), content, basisAndReport)) {
+  for (const std::string& note : beyondGridNotes(request, *computed.properties)) {
+    computed.notes.push_back(note);
+  }
+  for (const std::string& note : nonFiniteValues(propsEntryOf(computed), content, basisAndReport)) {
     computed.notes.push_back(nullsNonFinite(request) ? note + "; written as null" : note);
   }
 }
@@ -519,10 +566,9 @@ void compute(Computed& computed, const Request& request, const PropertyRequest& 
       computed.evaluation = evaluateEntry(wf, &pool);
     } catch (const FatalError& error) {
       computed.problem = error.cause();
-      computed.notes.push_back("the report's quantities cannot be evaluated: " + computed.problem +
-                               "; " +
-                               (request.format == Format::kTable ? "the report section says so"
-                                                                 : "report is null"));
+      computed.notes.push_back(
+          "the report's quantities cannot be evaluated: " + computed.problem + "; " +
+          (request.format == Format::kTable ? "the report section says so" : "report is null"));
     }
   }
   computed.properties = std::make_unique<Properties>(computeProperties(wf, properties, &pool));
@@ -551,7 +597,7 @@ void writeInParts(const PropsOptions& options, const Request& request, Chosen ch
   if (request.content.has(PropsSection::kMoments)) momentsOnly.add(PropsSection::kMoments);
   compute(computed, request, first, momentsOnly, true, pool, terms);
   printNotes(options, computed);
-  output.beginEntry(propsEntryOf(request, computed));
+  output.beginEntry(propsEntryOf(computed));
   for (const GridKind grid : {GridKind::kR, GridKind::kP, GridKind::kS}) {
     PropsContent content;
     for (std::size_t i = 0; i < kPropsSectionNames.size(); ++i) {
@@ -569,7 +615,7 @@ void writeInParts(const PropsOptions& options, const Request& request, Chosen ch
     computed.properties.reset();
     compute(computed, request, part, content, false, pool, terms);
     printNotes(options, computed);
-    output.gridSections(propsEntryOf(request, computed), content);
+    output.gridSections(propsEntryOf(computed), content);
   }
   output.endEntry();
 }
@@ -605,7 +651,7 @@ int writeEntries(const PropsOptions& options, const Request& request, EntryStrea
     });
     for (Computed& computed : batch) {
       printNotes(options, computed);
-      const PropsEntry entry = propsEntryOf(request, computed);
+      const PropsEntry entry = propsEntryOf(computed);
       output.beginEntry(entry);
       output.gridSections(entry, request.content);
       output.endEntry();

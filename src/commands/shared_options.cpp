@@ -62,7 +62,8 @@ std::optional<double> parseDecimal(std::string_view text, std::string& problem) 
     // Either too large for a double, or so small it is 0 or subnormal: only the
     // first is refused.
     std::size_t exponent = digits.find_first_of("eE");
-    if (exponent != std::string_view::npos && digits.find('-', exponent) == std::string_view::npos) {
+    if (exponent != std::string_view::npos &&
+        digits.find('-', exponent) == std::string_view::npos) {
       problem = "too large: " + std::string(text);
       return std::nullopt;
     }

@@ -259,6 +259,15 @@ MomentumIntegrals::Range MomentumIntegrals::addSegment(Nodes& nodes, double from
 }
 
 std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<double>& qs) const {
+  std::vector<std::vector<double>> profiles = tails(qs, -1);
+  for (std::vector<double>& profile : profiles) {
+    for (double& value : profile) value *= 0.5;
+  }
+  return profiles;
+}
+
+std::vector<std::vector<double>> MomentumIntegrals::tails(const std::vector<double>& qs,
+                                                          int k) const {
   const std::size_t count = chi_.count();
   std::vector<std::vector<double>> profiles(count);
   // NaN where chi is undefined, 0 for an orbital without terms.
@@ -281,25 +290,26 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
     bool ownNodes = true;  // in `extra`, not in panelNodes_
   };
   const double p1 = breaks_.back();
-  std::vector<std::size_t> inside, tails;
+  std::vector<std::size_t> inside, beyond;
   for (std::size_t i = 0; i < qs.size(); ++i) {
     const double q = std::fabs(qs[i]);
     if (q < p1) {
       inside.push_back(i);
     } else if (!std::isnan(q)) {
-      tails.push_back(i);
+      beyond.push_back(i);
     }
   }
   std::vector<double> part(count);
-  for (std::size_t start = 0; start < tails.size(); start += kBlock) {
+  for (std::size_t start = 0; start < beyond.size(); start += kBlock) {
     Nodes extra;
     std::vector<Range> ranges;
-    const std::size_t end = std::min(tails.size(), start + kBlock);
-    for (std::size_t t = start; t < end; ++t) ranges.push_back(addTail(extra, std::fabs(qs[tails[t]])));
+    const std::size_t end = std::min(beyond.size(), start + kBlock);
+    for (std::size_t t = start; t < end; ++t)
+      ranges.push_back(addTail(extra, std::fabs(qs[beyond[t]])));
     fill(extra);
     for (std::size_t t = start; t < end; ++t) {
-      integrate(extra, ranges[t - start], -1, part);
-      for (std::size_t o = 0; o < count; ++o) profiles[o][tails[t]] = 0.5 * part[o];
+      integrate(extra, ranges[t - start], k, part);
+      for (std::size_t o = 0; o < count; ++o) profiles[o][beyond[t]] = part[o];
     }
   }
 
@@ -307,7 +317,7 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
     return std::fabs(qs[a]) > std::fabs(qs[b]);
   });
   std::vector<double> above(count);
-  integrate(panelNodes_, panels_.back(), -1, above);
+  integrate(panelNodes_, panels_.back(), k, above);
   double x = p1;
   std::size_t panel = breaks_.size() - 2;
   for (std::size_t start = 0; start < inside.size(); start += kBlock) {
@@ -338,10 +348,10 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
     fill(extra);
     for (const Step& step : steps) {
       if (step.kind == Step::kAdd) {
-        integrate(step.ownNodes ? extra : panelNodes_, step.range, -1, part);
+        integrate(step.ownNodes ? extra : panelNodes_, step.range, k, part);
         for (std::size_t o = 0; o < count; ++o) above[o] += part[o];
       } else {
-        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * above[o];
+        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = above[o];
       }
     }
   }

@@ -76,6 +76,9 @@ class MomentumIntegrals {
   // J(q) = 1/2 integral over p > q of p chi(p)^2, at each |q|: [orbital][point].
   std::vector<std::vector<double>> compton(const std::vector<double>& qs) const;
 
+  // The integral over p > |q| of p^(k+2) chi(p)^2, at each q: [orbital][point].
+  std::vector<std::vector<double>> tails(const std::vector<double>& qs, int k) const;
+
  private:
   // Quadrature nodes, and chi^2 of every orbital at them once `fill`ed:
   // chiSquared[orbital * p.size() + node].

@@ -43,6 +43,13 @@ struct GridSection {
   std::span<const double> points;
   GridRange range;  // what the points were made from
   std::vector<GridColumn> columns;
+  // The share of the electrons beyond the grid's largest |point| `at`, on
+  // the r and p grids where the properties hold it.
+  struct Beyond {
+    double at = 0.0;
+    double fraction = 0.0;
+  };
+  std::optional<Beyond> beyond;
 };
 
 // The grid sections of `content`, in the order of kPropsSectionNames.

@@ -4,7 +4,6 @@
 
 #include "model/labels.h"
 #include "props_output/grid_sections.h"
-#include "model/labels.h"
 
 namespace stotab {
 

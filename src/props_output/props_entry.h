@@ -65,6 +65,14 @@ struct PropsGrids {
   GridRange s = kDefaultScatteringGrid;
 };
 
+// An entry's own default grids: its r and p grids end where no more than
+// kGridTailFraction of its electrons lie beyond.
+PropsGrids entryDefaultGrids(const WaveFunction& wf);
+
+// What `content` asks computeProperties for on `grids`, with the fractions of
+// the electrons beyond the grids' ends.
+PropertyRequest propertyRequestFor(const PropsContent& content, const PropsGrids& grids);
+
 struct PropsEntry {
   std::int64_t number = 0;  // the entry's place in the library, from 1
   std::int64_t line = 0;    // the line of its header's first value

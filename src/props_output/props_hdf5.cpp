@@ -7,10 +7,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "props_output/props_json.h"
-#include "props_output/units.h"
 #include "model/labels.h"
 #include "model/orbital_pairs.h"
+#include "props_output/props_json.h"
+#include "props_output/units.h"
 
 namespace stotab {
 
@@ -114,8 +114,8 @@ void attribute(hid_t object, std::string_view name, std::span<const std::string_
   attribute(object, name, stringType(), space(pointers.size()), pointers.data());
 }
 
-void dataset(hid_t parent, std::string_view name, hid_t type, std::size_t count,
-             const void* values, std::string_view unit) {
+void dataset(hid_t parent, std::string_view name, hid_t type, std::size_t count, const void* values,
+             std::string_view unit) {
   const std::string text(name);
   Handle d(check(H5Dcreate2(parent, text.c_str(), type, space(count), H5P_DEFAULT, H5P_DEFAULT,
                             H5P_DEFAULT),
@@ -142,7 +142,8 @@ void basis(hid_t entry, const WaveFunction& wf, const Properties& properties) {
     integerAttribute(orbital, "l", angularOf(table.nl));
     integerAttribute(orbital, "occupation", table.occupation);
     attribute(orbital, "energy", table.energy, units::kHartree);
-    integerAttribute(orbital, "core", properties.orbitals[static_cast<std::size_t>(i)].core ? 1 : 0);
+    integerAttribute(orbital, "core",
+                     properties.orbitals[static_cast<std::size_t>(i)].core ? 1 : 0);
     std::vector<std::int64_t> nl, n;
     std::vector<double> C, alpha;
     for (int t = 0; t < termCount(table); ++t) {
@@ -333,6 +334,10 @@ void PropsHdf5Writer::gridSection(const PropsEntry& entry, const GridSection& se
   integerAttribute(grid, "points", static_cast<std::int64_t>(section.points.size()));
   attribute(grid, "spacing",
             std::string_view(section.range.logarithmic ? "logarithmic" : "linear"));
+  if (section.beyond) {
+    attribute(grid, "beyond_end_at", section.beyond->at);
+    attribute(grid, "beyond_end_fraction", section.beyond->fraction);
+  }
   dataset(grid, section.variable, section.points, section.unit);
   std::optional<Handle> orbitals, quantity;
   std::string_view last;

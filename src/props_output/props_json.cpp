@@ -91,8 +91,12 @@ void report(JsonWriter& json, const WaveFunction& wf, const Evaluation& results)
     json.key(orbitalColumnLabel(wf, i));
     json.beginObject();
     const std::pair<std::string_view, double> values[] = {
-        {"norm", m.norm},     {"mean_inv_r2", m.meanInvR2}, {"mean_inv_r", m.meanInvR},
-        {"mean_r", m.meanR},  {"mean_r2", m.meanR2},        {"kinetic", m.kinetic},
+        {"norm", m.norm},
+        {"mean_inv_r2", m.meanInvR2},
+        {"mean_inv_r", m.meanInvR},
+        {"mean_r", m.meanR},
+        {"mean_r2", m.meanR2},
+        {"kinetic", m.kinetic},
         {"nuclear_attraction", m.nuclearAttraction}};
     for (const auto& [name, value] : values) {
       json.key(name);
@@ -197,6 +201,18 @@ void gridDescription(JsonWriter& json, const GridSection& section) {
   json.integer(static_cast<std::int64_t>(section.points.size()));
   json.key("spacing");
   json.string(section.range.logarithmic ? "logarithmic" : "linear");
+  json.endObject();
+}
+
+// "beyond_end": {"at": END, "fraction": F}, where the section has it.
+void beyondEnd(JsonWriter& json, const GridSection& section) {
+  if (!section.beyond) return;
+  json.key("beyond_end");
+  json.beginObject(false);
+  json.key("at");
+  json.number(section.beyond->at);
+  json.key("fraction");
+  json.number(section.beyond->fraction);
   json.endObject();
 }
 
@@ -339,7 +355,8 @@ void PropsJsonWriter::beginEntry(const PropsEntry& entry, const PropsContent& co
   json.string(configurationText(wf));
   json.key("electrons");
   json.integer(electrons);
-  unitsMember(json, {{"energy", units::kHartree}, {"C", units::kNone}, {"alpha", units::kInverseBohr}});
+  unitsMember(json,
+              {{"energy", units::kHartree}, {"C", units::kNone}, {"alpha", units::kInverseBohr}});
   basis(json, wf, *entry.properties);
   json.key("report");
   if (entry.evaluation != nullptr) {
@@ -364,6 +381,7 @@ void PropsJsonWriter::gridSection(const PropsEntry& entry, const GridSection& se
   json.key(kPropsSectionNames[static_cast<std::size_t>(section.section)]);
   json.beginObject();
   gridDescription(json, section);
+  beyondEnd(json, section);
   json.key("units");
   json.beginObject(false);
   json.key(section.variable);

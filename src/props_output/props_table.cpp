@@ -59,9 +59,9 @@ std::string reportTable(const PropsEntry& entry) {
   if (entry.evaluation == nullptr) return "the evaluation stops: " + entry.evaluationProblem + "\n";
   const WaveFunction& wf = *entry.wf;
   const Evaluation& results = *entry.evaluation;
-  std::vector<TableRow> rows = {
-      {"orbital", "norm", "<r^-2> [bohr^-2]", "<r^-1> [bohr^-1]", "<r> [bohr]", "<r^2> [bohr^2]",
-       "kinetic [hartree]", "nuclear [hartree]"}};
+  std::vector<TableRow> rows = {{"orbital", "norm", "<r^-2> [bohr^-2]", "<r^-1> [bohr^-1]",
+                                 "<r> [bohr]", "<r^2> [bohr^2]", "kinetic [hartree]",
+                                 "nuclear [hartree]"}};
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const RadialMoments& m = results.moments[i];
     rows.push_back({orbitalColumnLabel(wf, i), numberText(m.norm), numberText(m.meanInvR2),
@@ -70,10 +70,11 @@ std::string reportTable(const PropsEntry& entry) {
   }
   std::string text = alignedTable(alignsFor(1, 8), rows);
   const EnergySummary& e = results.energy;
-  text += "\n" + alignedTable(alignsFor(1, 2), {{"total energy [hartree]", numberText(e.totalEnergy)},
-                                                {"kinetic energy [hartree]", numberText(e.kineticEnergy)},
-                                                {"potential energy [hartree]", numberText(e.potentialEnergy)},
-                                                {"virial ratio", numberText(e.virialRatio)}});
+  text += "\n" + alignedTable(alignsFor(1, 2),
+                              {{"total energy [hartree]", numberText(e.totalEnergy)},
+                               {"kinetic energy [hartree]", numberText(e.kineticEnergy)},
+                               {"potential energy [hartree]", numberText(e.potentialEnergy)},
+                               {"virial ratio", numberText(e.virialRatio)}});
   std::vector<TableRow> overlaps = {{"overlap", "", "value"}};
   forEachEqualLPair(wf, [&](int k, int i) {
     overlaps.push_back(
@@ -93,14 +94,13 @@ std::string termTable(const PropsEntry& entry) {
   const auto optional = [](const std::optional<double>& value) {
     return value ? numberText(*value) : std::string("-");
   };
-  std::vector<TableRow> rows = {
-      {"term", t.symbol.empty() ? std::string("-") : t.symbol},
-      {"occurrences", std::to_string(t.occurrences)},
-      {"total energy [hartree]", optional(t.total)},
-      {"kinetic energy [hartree]", optional(t.kinetic)},
-      {"potential energy [hartree]", optional(t.potential)},
-      {"virial ratio", optional(t.virial)},
-      {"average energy [hartree]", numberText(t.average)}};
+  std::vector<TableRow> rows = {{"term", t.symbol.empty() ? std::string("-") : t.symbol},
+                                {"occurrences", std::to_string(t.occurrences)},
+                                {"total energy [hartree]", optional(t.total)},
+                                {"kinetic energy [hartree]", optional(t.kinetic)},
+                                {"potential energy [hartree]", optional(t.potential)},
+                                {"virial ratio", optional(t.virial)},
+                                {"average energy [hartree]", numberText(t.average)}};
   if (!t.reason.empty()) rows.push_back({"no energies", t.reason});
   std::string text = alignedTable(alignsFor(1, 2), rows);
   if (t.coefficients.empty()) return text;

@@ -164,7 +164,7 @@ struct PairGeometry {
   double s = 0.0;
   double x = 0.0;
   double y = 0.0;
-  double pmf = 0.0;     // C(N, p) x^p y^q, when `inRange`
+  double pmf = 0.0;      // C(N, p) x^p y^q, when `inRange`
   bool inRange = false;  // the probability and its parts are normal doubles
 };
 
@@ -189,8 +189,7 @@ double finitePairExpectation(const PairGeometry& g, int k) {
   const Scaled below = finiteSeries(g.x / g.y, q - k - 1, p + k);
   const Scaled above = finiteSeries(g.y / g.x, p - k - 1, q + k);
   if (g.inRange && below.exponent == 0 && above.exponent == 0) {
-    return g.s * g.pmf *
-           (g.x * below.mantissa / (p + k + 1) + g.y * above.mantissa / (q + k + 1));
+    return g.s * g.pmf * (g.x * below.mantissa / (p + k + 1) + g.y * above.mantissa / (q + k + 1));
   }
   // As mantissa and exponent where a part leaves the range of doubles.
   Scaled a = binomialProbability(p, g.x, q, g.y);
@@ -354,11 +353,13 @@ struct TwoElectronIntegrals::State {
   std::map<std::pair<std::size_t, std::size_t>, Grid> grids;
   std::map<std::tuple<std::size_t, std::size_t, std::size_t, std::size_t, int>, std::vector<double>>
       expectations;
-  std::map<std::tuple<std::size_t, std::size_t, std::size_t, std::size_t>, std::vector<PairGeometry>>
+  std::map<std::tuple<std::size_t, std::size_t, std::size_t, std::size_t>,
+           std::vector<PairGeometry>>
       geometries;
 
   // The shared parts of the expectations between grid (A, B) and grid (C, D), row-major.
-  const std::vector<PairGeometry>& geometry(std::size_t A, std::size_t B, std::size_t C, std::size_t D) {
+  const std::vector<PairGeometry>& geometry(std::size_t A, std::size_t B, std::size_t C,
+                                            std::size_t D) {
     const auto key = std::make_tuple(A, B, C, D);
     auto it = geometries.find(key);
     if (it != geometries.end()) return it->second;
@@ -370,7 +371,8 @@ struct TwoElectronIntegrals::State {
     std::vector<PairGeometry> g(one.points.size() * cols);
     for (std::size_t r = 0; r < one.points.size(); ++r) {
       for (std::size_t c = same ? r : 0; c < cols; ++c) {
-        g[r * cols + c] = pairGeometry(one.points[r].p, one.points[r].beta, two.points[c].p, two.points[c].beta);
+        g[r * cols + c] =
+            pairGeometry(one.points[r].p, one.points[r].beta, two.points[c].p, two.points[c].beta);
       }
     }
     return geometries.emplace(key, std::move(g)).first->second;

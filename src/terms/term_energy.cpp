@@ -17,7 +17,6 @@
 
 namespace stotab {
 
-
 namespace {
 
 using terms::Coefficients;
@@ -56,7 +55,9 @@ struct Shell {
   int q = 0;
 };
 
-std::string shellText(const Shell& shell) { return orbitalLabel(shell.nl) + std::to_string(shell.q); }
+std::string shellText(const Shell& shell) {
+  return orbitalLabel(shell.nl) + std::to_string(shell.q);
+}
 
 // "the configuration 4f1 5d1" (its open shells), or "a configuration of closed shells".
 std::string configurationText(const std::vector<Shell>& shells) {
@@ -135,7 +136,8 @@ TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* c
   // Every integral needs terms r^(n-1) e^(-alpha r) with n >= 1 and alpha > 0.
   for (const Shell& shell : shells) {
     const WfTable& table = wf.tables[shell.table - 1];
-    const std::string orbital = "orbital " + std::to_string(shell.table) + " (" + shellText(shell) + ")";
+    const std::string orbital =
+        "orbital " + std::to_string(shell.table) + " (" + shellText(shell) + ")";
     if (termCount(table) == 0) {
       result.reason = orbital + " has no terms";
       return result;
@@ -182,7 +184,8 @@ TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* c
   std::vector<double> norms;
   for (const Shell& shell : shells) {
     one.push_back(terms::oneElectronEnergies(wf.tables[shell.table - 1], shell.l, wf.Z));
-    norms.push_back(options.normaliseOrbitals ? terms::orbitalNorm(wf.tables[shell.table - 1]) : 1.0);
+    norms.push_back(options.normaliseOrbitals ? terms::orbitalNorm(wf.tables[shell.table - 1])
+                                              : 1.0);
     one.back().kinetic /= norms.back();
     one.back().nuclear /= norms.back();
   }

@@ -66,11 +66,15 @@ TEST(DemoLibrary, ThreeSlipsAreFoundInTheirEntriesOnly) {
   // Neon (line 94), argon (122) and the repeated lithium (401).
   EXPECT_EQ(entriesWithFindings, (std::set<std::int64_t>{94, 122, 401}));
   const std::set<std::pair<std::int64_t, std::string>> expected = {
-      // The coefficient: the norm of 2p (orbital line 113) and the virial ratio.
+      // The coefficient: the norm of 2p (orbital line 113), the virial ratio, and
+      // the energies against the published ones of the comment block.
       {94, "virial"},
+      {94, "published-energy"},
       {113, "norm"},
-      // The exponent: its own line, the norm and overlaps of 3s (line 156), the virial ratio.
+      // The exponent: its own line, the norm and overlaps of 3s (line 156), the virial
+      // ratio, the published energies.
       {165, "basis"},
+      {122, "published-energy"},
       {156, "norm"},
       {156, "overlap"},
       {122, "virial"},
@@ -104,9 +108,10 @@ TEST(DemoLibrary, PublishedTermsAgreeWithTheReportButCe) {
   const std::set<std::pair<std::int64_t, std::string>> expected = {
       {550, "energy-expression"}, {550, "virial"}};  // Ce's header line
   EXPECT_EQ(findings, expected);
-  for (const char* part : {"the report's total energy -8565.98", "from the 1G term's -8566.87",
-                           "only the F0 terms of f shells", "4f1 5d1 meet through their configuration average",
-                           "1G is not the lowest of 4f1 5d1 (3H by Hund's rules)"}) {
+  for (const char* part :
+       {"the report's total energy -8565.98", "from the 1G term's -8566.87",
+        "only the F0 terms of f shells", "4f1 5d1 meet through their configuration average",
+        "1G is not the lowest of 4f1 5d1 (3H by Hund's rules)"}) {
     EXPECT_NE(ce.find(part), std::string::npos) << part << " in " << ce;
   }
 }

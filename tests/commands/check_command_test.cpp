@@ -70,7 +70,8 @@ TEST_F(CheckCommandTest, ExitStatusFollowsTheWorstFinding) {
       {"check demo.src warn.src atoms.src", 1, "1 error, 2 warnings in 11 entries of 3 files\n"},
       // --fail-on error: warnings alone pass, an error still fails.
       {"check warn.src --fail-on error", 0, "0 errors, 1 warning in 1 entry of 1 file\n"},
-      {"check warn.src atoms.src --fail-on error", 1, "1 error, 2 warnings in 3 entries of 2 files\n"},
+      {"check warn.src atoms.src --fail-on error", 1,
+       "1 error, 2 warnings in 3 entries of 2 files\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -175,7 +176,8 @@ TEST_F(CheckCommandTest, HelpShowsAnExampleAndTheExitStatuses) {
   EXPECT_NE(result.out.find("usage: stotab check [OPTIONS] LIBRARY..."), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("Example:\n  stotab check "), std::string::npos);
-  EXPECT_NE(result.out.find("Exit status: 0 when nothing at or above --fail-on"), std::string::npos);
+  EXPECT_NE(result.out.find("Exit status: 0 when nothing at or above --fail-on"),
+            std::string::npos);
   EXPECT_NE(runTool(dir.path(), "--help").out.find("\n  check "), std::string::npos);
 }
 

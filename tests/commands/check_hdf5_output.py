@@ -77,6 +77,12 @@ def check_against_json(problems, h5file, document):
             for key, value in values.items():
                 if key in ("grid", "units"):
                     continue
+                if key == "beyond_end":
+                    for member in ("at", "fraction"):
+                        problems.expect(bits(float(grid.attrs["beyond_end_" + member]))
+                                        == bits(float(value[member])),
+                                        f"{name}/{section}: beyond_end {member}")
+                    continue
                 if key == "orbitals":
                     for quantity, orbitals in value.items():
                         for label, numbers in orbitals.items():

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -72,13 +73,23 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
                 bitsOf(wf.tables[i].terms[t].alpha));
     }
   }
-  // Every property on the default grids, each number the computed double.
+  // Every property on the entry's default grids, each number the computed
+  // double, and the share of the electrons the grids leave out.
   PropertyRequest request;
-  request.rGrid = makeGrid(kDefaultRadialGrid);
-  request.pGrid = makeGrid(kDefaultMomentumGrid);
+  request.rGrid = makeGrid(defaultRadialGrid(wf));
+  request.pGrid = makeGrid(defaultMomentumGrid(wf));
   request.sGrid = makeGrid(kDefaultScatteringGrid);
   const Properties expected = computeProperties(wf, request);
   const Json& properties = argon["properties"];
+  for (const char* section : {"density", "orbitals", "momentum", "compton"}) {
+    SCOPED_TRACE(section);
+    const Json& beyond = properties[section]["beyond_end"];
+    EXPECT_EQ(beyond["at"], std::string(section) == "density" || std::string(section) == "orbitals"
+                                ? expected.r.back()
+                                : expected.p.back());
+    EXPECT_LE(beyond["fraction"].get<double>(), kGridTailFraction);
+  }
+  EXPECT_FALSE(properties["formfactor"].contains("beyond_end"));
   EXPECT_EQ(properties.size(), 6u);
   const auto sameBits = [](const Json& array, const std::vector<double>& values) {
     ASSERT_EQ(array.size(), values.size());
@@ -124,11 +135,40 @@ TEST_F(PropsCommandTest, EveryEntryIsTheSameForEveryJobCount) {
     const auto eight = props(std::string("--all --jobs 8 --format ") + format + what + kSmallGrids);
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, eight.out);
-    EXPECT_EQ(one.err, "");
+    EXPECT_EQ(one.err, eight.err);
   }
   const Json all = Json::parse(props(std::string("--all --what moments") + kSmallGrids).out);
   ASSERT_EQ(all["entries"].size(), 8u);
   EXPECT_EQ(all["entries"][7]["ion"], "Nb");
+}
+
+// A grid the user gives that ends inside the function: standard error says
+// how much lies beyond it, and each section on the grid holds the share; a
+// grid that holds the function says nothing on standard error.
+TEST_F(PropsCommandTest, GridsThatCutTheFunctionShort) {
+  const auto cut = props("--entry 6 --what density,compton --r-grid 0.01:5:10 --p-grid 0.1:20:10");
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  EXPECT_EQ(cut.err,
+            "stotab props: atoms.src: entry 6 (Ar, line 122): 0.00048 of the electrons lie beyond "
+            "r = 5.0 bohr, the end of --r-grid\n"
+            "stotab props: atoms.src: entry 6 (Ar, line 122): 0.028 of the electrons lie beyond "
+            "p = 20.0 1/bohr, the end of --p-grid\n");
+  const Json sections = Json::parse(cut.out)["entries"][0]["properties"];
+  EXPECT_EQ(sections["density"]["beyond_end"]["at"], 5.0);
+  // The same share as standard error gives it, to its two digits.
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.2g",
+                sections["density"]["beyond_end"]["fraction"].get<double>());
+  EXPECT_STREQ(shown, "0.00048");
+  EXPECT_EQ(sections["compton"]["beyond_end"]["at"], 20.0);
+
+  const auto whole =
+      props("--entry 6 --what density,momentum --r-grid 0.01:40:10 --p-grid 0:2000:5");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.err, "");
+  EXPECT_LT(Json::parse(whole.out)["entries"][0]["properties"]["density"]["beyond_end"]["fraction"]
+                .get<double>(),
+            1e-10);
 }
 
 // The CSV of every entry: the totals under one header row, each row led by
@@ -405,8 +445,9 @@ TEST_F(PropsCommandTest, InfiniteLaplacianAtTheNucleusIsNamed) {
 // Helium 1s2 with an empty 2s: the totals weigh each orbital by its
 // occupation, so <r> = 2 * 3/(2 zeta) = 3/zeta and f0(0) = 2 electrons.
 TEST_F(PropsCommandTest, TotalsLeaveOutUnoccupiedOrbitals) {
-  writeFile(dir / "he.src", "he\n\n2 1 0 2.0 1\n# 2 10 -0.9\n 10 1 1.6875\n# 0 20 -0.1\n"
-                            " 20 1 0.5\n\n");
+  writeFile(dir / "he.src",
+            "he\n\n2 1 0 2.0 1\n# 2 10 -0.9\n 10 1 1.6875\n# 0 20 -0.1\n"
+            " 20 1 0.5\n\n");
   const auto moments = runTool(dir.path(), "props he.src --entry 1 --what moments");
   ASSERT_EQ(moments.status, 0) << moments.err;
   const Json total = Json::parse(moments.out)["entries"][0]["properties"]["moments"]["total"];
@@ -424,7 +465,7 @@ TEST_F(PropsCommandTest, DefaultCoreOfCaesiumHoldsTheXenonShells) {
   const struct {
     int nl;
     int occupation;
-  } shells[] = {{10, 2}, {20, 2}, {21, 6}, {30, 2}, {31, 6}, {32, 10},
+  } shells[] = {{10, 2}, {20, 2}, {21, 6},  {30, 2}, {31, 6}, {32, 10},
                 {40, 2}, {41, 6}, {42, 10}, {50, 2}, {51, 6}, {60, 1}};
   for (const auto& shell : shells) {
     const int n = shell.nl / 10;

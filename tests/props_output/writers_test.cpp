@@ -3,13 +3,13 @@
 // computed, an entry written a grid at a time equal to one written whole, the
 // CSV's one-grid rule, and the names of values that are not finite.
 
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <array>
-#include <cmath>
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -54,8 +54,9 @@ struct Fixture {
     properties = computeProperties(wf, request);
     SilentDiagnostics silent;
     evaluateWaveFunction(wf, evaluation, silent);
-    entry = {3,           17, {wf.nei, 2, 0, 3.0, 2}, {wf.nei, 3.0, 2}, &wf, &evaluation, {},
-             &properties, "Li-k2", grids};
+    entry = {
+        3,       17,   {wf.nei, 2, 0, 3.0, 2}, {wf.nei, 3.0, 2}, &wf, &evaluation, {}, &properties,
+        "Li-k2", grids};
   }
   WaveFunction wf;
   PropsContent content;
@@ -215,9 +216,8 @@ TEST(PropsJson, EntryCarriesTheBasisAsReadTheReportAndTheSectionsAsked) {
             bitsOf(li.evaluation.moments[1].norm));
   EXPECT_EQ(report["units"]["mean_inv_r2"], "bohr^-2");
   EXPECT_EQ(report["units"]["total_energy"], "hartree");
-  EXPECT_EQ(report["overlaps"],
-            Json::parse(R"([{"orbitals": ["1s", "2s"], "value": )" +
-                        Json(li.evaluation.overlap[0][1]).dump() + "}]"));
+  EXPECT_EQ(report["overlaps"], Json::parse(R"([{"orbitals": ["1s", "2s"], "value": )" +
+                                            Json(li.evaluation.overlap[0][1]).dump() + "}]"));
 
   const Json& properties = json["properties"];
   EXPECT_EQ(properties.size(), 2u);  // moments and formfactor only
@@ -396,7 +396,11 @@ TEST(JsonWriter, LaysOutEscapesAndWritesNumbersThatReadBack) {
     JsonWriter json(text);
     json.beginObject();
     json.key("a");
-    const double values[] = {1.0, 2.5, -0.0, 1e-5, 1e23,
+    const double values[] = {1.0,
+                             2.5,
+                             -0.0,
+                             1e-5,
+                             1e23,
                              std::numeric_limits<double>::quiet_NaN(),
                              -std::numeric_limits<double>::infinity()};
     json.numbers(values);
@@ -444,8 +448,8 @@ TEST(JsonWriter, LaysOutEscapesAndWritesNumbersThatReadBack) {
       {"\n\t\r\x01\x1f\x7f", R"("\n\t\r\u0001\u001f\u007f")"},
       {"Fe\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"Fe\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
       {"lib\xFF.src", "\"lib\xEF\xBF\xBD.src\""},
-      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},              // overlong '/'
-      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                                  // overlong '/'
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // a surrogate
       {"\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // > U+10FFFF
       {"cut \xE2\x82", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD\""},
   };
@@ -465,8 +469,9 @@ TEST(JsonWriter, LaysOutEscapesAndWritesNumbersThatReadBack) {
 // that does. Random bit patterns cover every exponent.
 TEST(JsonWriter, EveryNumberIsTheShortestTextThatReadsBack) {
   std::mt19937_64 bits(20261221);
-  std::vector<double> values = {0.1, 1.0 / 3.0, 5e-324, 2.2250738585072014e-308,
-                                1.7976931348623157e308, 9007199254740993.0, 0.3};
+  std::vector<double> values = {
+      0.1, 1.0 / 3.0, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 9007199254740993.0,
+      0.3};
   while (values.size() < 20000) {
     const double value = std::bit_cast<double>(bits());
     if (std::isfinite(value)) values.push_back(value);
@@ -498,7 +503,8 @@ TEST(JsonWriter, EveryNumberIsTheShortestTextThatReadsBack) {
       if (bitsOf(std::strtod(shortest.data(), nullptr)) == bitsOf(values[i])) break;
     }
     const std::size_t length = text.ends_with(".0") ? text.size() - 2 : text.size();
-    EXPECT_LE(length, std::string(shortest.data()).size()) << text << " against " << shortest.data();
+    EXPECT_LE(length, std::string(shortest.data()).size())
+        << text << " against " << shortest.data();
   }
 }
 

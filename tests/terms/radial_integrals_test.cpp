@@ -102,7 +102,8 @@ TEST(RadialIntegrals, LowPowersTakeTheGeneralSeries) {
       {1, 2.0, 1, 2.0, 2, 0.3644676665613125740},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(gammaPairExpectation(c.p, c.beta, c.q, c.gamma, c.k), c.expected, 1e-13 * c.expected)
+    EXPECT_NEAR(gammaPairExpectation(c.p, c.beta, c.q, c.gamma, c.k), c.expected,
+                1e-13 * c.expected)
         << c.p << " " << c.q << " k=" << c.k;
   }
 }

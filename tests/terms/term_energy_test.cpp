@@ -156,7 +156,8 @@ TEST(TermEnergy, ReasonsWhereNoEnergyIsGiven) {
     EXPECT_FALSE(e.virial.has_value());
     EXPECT_TRUE(e.coefficients.empty());
   }
-  EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 0, {{10, 0}}, 2.0)).reason, "the entry has no electrons");
+  EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 0, {{10, 0}}, 2.0)).reason,
+            "the entry has no electrons");
   EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 0, {{10, 2}}, -2.0)).reason,
             "orbital 1 (1s2) has a term (nl 10) that is no normalisable function: n must be at "
             "least 1 and the exponent positive");
