@@ -1,5 +1,7 @@
 #include "commands/props_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

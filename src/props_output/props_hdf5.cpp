@@ -268,15 +268,12 @@ void term(hid_t entry, const WaveFunction& wf, const TermEnergies& t) {
 
 PropsHdf5Writer::PropsHdf5Writer(const std::filesystem::path& path, std::string_view library) {
   quiet();
-  // The output layer holds a lock on its temporary file for as long as it is
-  // written (that keeps other runs' sweeps off it); HDF5's own lock on the
-  // same file would collide with it, and nothing else opens the file meanwhile.
-  const hid_t access = check(H5Pcreate(H5P_FILE_ACCESS), "make a file access list");
-  const herr_t unlocked = H5Pset_file_locking(access, false, true);
-  const hid_t file = unlocked < 0 ? -1 : H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access);
-  H5Pclose(access);
-  check(unlocked, "turn off HDF5's file locking");
-  file_ = check(file, "create " + path.string());
+  // The caller holds the file open and locked while it is written: HDF5's own
+  // lock on it would fail, and is not needed.
+  const Handle access(check(H5Pcreate(H5P_FILE_ACCESS), "make the file's access list"), H5Pclose);
+  check(H5Pset_file_locking(access, false, true), "turn off HDF5's file locks");
+  file_ = check(H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access),
+                "create " + path.string());
   integerAttribute(file_, "schema_version", kPropsSchemaVersion);
   attribute(file_, "tool", std::string_view("stotab"));
   attribute(file_, "tool_version", toolVersion());
