@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   stotab::PropertyRequest request;
+  // What the module's density computes: the totals, not each orbital's grids.
   request.expectations = request.momentum = request.compton = request.formFactor = false;
+  request.orbitalGrids = false;
   request.rGrid = stotab::makeGrid({1e-4, 40.0, points, true});
   stotab::WorkPool pool(1);
   double best = 1e300;

@@ -1,6 +1,5 @@
 #include "commands/props_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,9 +33,7 @@
 #include "library/selection.h"
 #include "model/labels.h"
 #include "output/input_stamp.h"
-#include "output/links.h"
 #include "output/output_files.h"
-#include "output/temporary_files.h"
 #include "parallel/work_pool.h"
 #include "props_output/grid_sections.h"
 #include "props_output/non_finite.h"
@@ -306,45 +303,21 @@ class FileSink : public TextSink {
   OutputFile& file_;
 };
 
-// An HDF5 file, which the HDF5 library writes to by name: a temporary file
-// of the output layer in the target's folder (created exclusively, removed on
-// a signal or a failure), renamed onto the target when complete, keeping a
-// replaced file's mode. A link is followed: the file it names is replaced. A
-// target that is neither a regular file nor missing (a device, a FIFO: HDF5
-// needs a file it can seek) is refused.
+// An HDF5 file, written by the HDF5 library (which opens files by name) into
+// the output layer's temporary file for the target and renamed onto it when
+// complete; removed when not, also on a signal. A target that is neither a
+// regular file nor missing (a device, a FIFO: HDF5 needs a file it can seek)
+// is refused.
 class Hdf5Output {
  public:
   Hdf5Output(const std::string& path, std::string_view library) : path_(path) {
-    std::string problem;
-    if (!output_detail::followLinks(path, final_, problem)) throw OutputError(path + ": " + problem);
-    struct stat status {};
-    const bool exists = ::stat(final_.c_str(), &status) == 0;
-    if (exists && !S_ISREG(status.st_mode)) {
-      throw OutputError(path + ": not a regular file (an HDF5 file is written to a file)");
-    }
-    fd_ = output_detail::createTemporary(final_, temporary_, slot_);
-    if (fd_ < 0) throw OutputError(path + ": " + std::strerror(errno));
-    mode_t mode = 0;
-    if (exists) {
-      mode = status.st_mode & 07777;
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd_, mode) != 0) {
-      const int error = errno;
-      discard();
-      throw OutputError(path + ": " + std::strerror(error));
-    }
+    const std::filesystem::path temporary = files_.addNamed(path);
     try {
-      writer_.emplace(temporary_, library);
+      writer_.emplace(temporary, library);
     } catch (const Hdf5Error& failure) {
-      discard();
       throw OutputError(path + ": " + failure.what());
     }
   }
-  ~Hdf5Output() { discard(); }
   Hdf5Output(const Hdf5Output&) = delete;
   Hdf5Output& operator=(const Hdf5Output&) = delete;
 
@@ -355,30 +328,12 @@ class Hdf5Output {
     } catch (const Hdf5Error& failure) {
       throw OutputError(path_ + ": " + failure.what());
     }
-    if (::rename(temporary_.c_str(), final_.c_str()) != 0) {
-      throw OutputError(path_ + ": " + std::strerror(errno));
-    }
-    output_detail::releaseSlot(std::exchange(slot_, -1));
-    temporary_.clear();
-    ::close(std::exchange(fd_, -1));  // the lock that kept the file from sweeps
+    files_.commit();
   }
 
  private:
-  void discard() noexcept {
-    writer_.reset();
-    if (!temporary_.empty()) {
-      ::unlink(temporary_.c_str());
-      output_detail::releaseSlot(std::exchange(slot_, -1));
-      temporary_.clear();
-    }
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  }
-
   std::string path_;
-  std::filesystem::path final_;
-  std::filesystem::path temporary_;
-  int fd_ = -1;
-  int slot_ = -1;
+  OutputSet files_;  // declared before the writer: the file is closed before it is removed
   std::optional<PropsHdf5Writer> writer_;
 };
 

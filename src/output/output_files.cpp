@@ -65,12 +65,15 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::filesystem::path& target) : target_(target) {
+OutputFile::OutputFile(const std::filesystem::path& target, bool seekable) : target_(target) {
   std::string problem;
   if (!followLinks(target, final_, problem)) fail(target, problem);
   struct stat status {};
   const bool exists = ::stat(final_.c_str(), &status) == 0;
   if (!exists && errno != ENOENT) fail(target, std::strerror(errno));
+  if (seekable && exists && !S_ISREG(status.st_mode)) {
+    fail(target, "not a regular file (this format is written to a file that can seek)");
+  }
   if (exists && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) {
     // Nothing to replace: the bytes go to the device or the pipe as written.
     do {
@@ -139,8 +142,13 @@ OutputSet::OutputSet() = default;
 OutputSet::~OutputSet() = default;
 
 OutputFile& OutputSet::add(const std::filesystem::path& target) {
-  files_.push_back(std::unique_ptr<OutputFile>(new OutputFile(target)));
+  files_.push_back(std::unique_ptr<OutputFile>(new OutputFile(target, false)));
   return *files_.back();
+}
+
+std::filesystem::path OutputSet::addNamed(const std::filesystem::path& target) {
+  files_.push_back(std::unique_ptr<OutputFile>(new OutputFile(target, true)));
+  return files_.back()->temporary_;
 }
 
 void OutputSet::commit() {

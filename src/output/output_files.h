@@ -42,7 +42,7 @@ class OutputFile {
  private:
   friend class OutputSet;
   struct Target;
-  explicit OutputFile(const std::filesystem::path& target);
+  OutputFile(const std::filesystem::path& target, bool seekable);
   void flush();
   void rename();
   void discard() noexcept;
@@ -67,6 +67,14 @@ class OutputSet {
   // Opens the output; throws OutputError when the target is refused or its
   // temporary file cannot be made.
   OutputFile& add(const std::filesystem::path& target);
+
+  // Opens an output that a library writes by name (one that opens, seeks and
+  // closes the file itself): returns the name of the temporary file, made,
+  // locked, cleaned up and renamed as for add(). The library must open it
+  // without exclusive creation (it exists, empty) and close it before
+  // commit(). A target that is not a regular file or missing (a device, a
+  // FIFO: it cannot seek) is refused with OutputError.
+  std::filesystem::path addNamed(const std::filesystem::path& target);
 
   // Writes what is buffered in every file, then renames each onto its target.
   // Throws OutputError; nothing is renamed when a write fails.

@@ -30,18 +30,11 @@ constexpr double kFourPi = 4.0 * std::numbers::pi;
 struct OrbitalScratch {
   double R0 = 0.0;   // R(0)
   double dR0 = 0.0;  // R'(0)
-  std::vector<double> RdROverR;       // R R' / r on the r grid
-  std::vector<double> ROverRSquared;  // (R / r)^2 on the r grid
 };
 
 // Everything of one orbital that is not a transform of its terms.
-void computeOrbital(const WaveFunction& wf, const PropertyRequest& request, int index,
+void computeOrbital(const WaveFunction& wf, const PropertyRequest& request,
                     const OrbitalBasis& basis, OrbitalProperties& out, OrbitalScratch& scratch) {
-  const WfTable& table = wf.tables[index];
-  out.nl = table.nl;
-  out.l = angularOf(table.nl);
-  out.occupation = table.occupation;
-
   const properties::RadialPoint nucleus = properties::atNucleus(basis);
   scratch.R0 = nucleus.R;
   scratch.dR0 = nucleus.dR;
@@ -126,20 +119,101 @@ void formFactorOnGrid(const Group& group, const std::vector<double>& q, Chunk ch
   scatter(group, values, chunk, orbitals, &OrbitalProperties::formFactor);
 }
 
-void radialOnGrid(const Group& group, const std::vector<double>& grid, Chunk chunk,
-                  std::vector<OrbitalProperties>& orbitals, std::vector<OrbitalScratch>& scratch) {
+// The density's totals on the points of a chunk: the radial values of every
+// group, into the orbitals' own grids when the request keeps them and into
+// the chunk's buffers otherwise, then the occupation-weighted sums over the
+// occupied orbitals, in orbital order at each point.
+void densityOnChunk(const std::vector<Group>& groups, const std::vector<double>& grid, Chunk chunk,
+                    bool keep, std::vector<OrbitalProperties>& orbitals, DensityProfile& d) {
   const std::size_t n = chunk.end - chunk.begin;
-  const auto part = [&](std::vector<double>& values) {
-    return std::span(values).subspan(chunk.begin, n);
-  };
-  std::vector<properties::RadialOutput> out;
-  for (int member : group.members) {
-    OrbitalProperties& orbital = orbitals[member];
-    out.push_back({part(orbital.radial), part(orbital.radialDerivative),
-                   part(orbital.radialSecondDerivative), part(scratch[member].RdROverR),
-                   part(scratch[member].ROverRSquared)});
+  const std::size_t count = orbitals.size();
+  // Per orbital R, R', R'' (unless kept), R R' / r and (R / r)^2.
+  const std::size_t own = keep ? 2 : 5;
+  std::vector<double> local(own * n * count);
+  std::vector<properties::RadialOutput> values(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    double* at = local.data() + own * n * i;
+    const auto next = [&] {
+      const std::span<double> buffer(at, n);
+      at += n;
+      return buffer;
+    };
+    const auto part = [&](std::vector<double>& kept) {
+      return std::span(kept).subspan(chunk.begin, n);
+    };
+    properties::RadialOutput& o = values[i];
+    if (keep) {
+      o.R = part(orbitals[i].radial);
+      o.dR = part(orbitals[i].radialDerivative);
+      o.d2R = part(orbitals[i].radialSecondDerivative);
+    } else {
+      o.R = next();
+      o.dR = next();
+      o.d2R = next();
+    }
+    o.RdROverR = next();
+    o.ROverRSquared = next();
   }
-  properties::radialValues(group.bases, std::span(grid).subspan(chunk.begin, n), out);
+  std::vector<properties::RadialOutput> out;
+  for (const Group& group : groups) {
+    out.clear();
+    for (int member : group.members) out.push_back(values[member]);
+    properties::radialValues(group.bases, std::span(grid).subspan(chunk.begin, n), out);
+  }
+
+  // Sums density(i) * term(i, k) over the occupied orbitals into `total` and
+  // into `core` or `valence` by the orbital's part.
+  const auto sum = [&](std::vector<double>& total, auto term, std::vector<double>* core = nullptr,
+                       std::vector<double>* valence = nullptr) {
+    double* t = total.data() + chunk.begin;
+    double* c = core ? core->data() + chunk.begin : nullptr;
+    double* v = valence ? valence->data() + chunk.begin : nullptr;
+    std::fill_n(t, n, 0.0);
+    if (c) std::fill_n(c, n, 0.0);
+    if (v) std::fill_n(v, n, 0.0);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (orbitals[i].occupation == 0) continue;
+      const double density = static_cast<double>(orbitals[i].occupation) / kFourPi;
+      double* part = orbitals[i].core ? c : v;
+      const properties::RadialOutput& o = values[i];
+      for (std::size_t k = 0; k < n; ++k) {
+        const double value = density * term(o, k);
+        t[k] += value;
+        if (part) part[k] += value;
+      }
+    }
+  };
+  using Values = const properties::RadialOutput&;
+  sum(d.density, [](Values o, std::size_t k) { return o.R[k] * o.R[k]; }, &d.coreDensity,
+      &d.valenceDensity);
+  sum(d.densityDerivative, [](Values o, std::size_t k) { return 2.0 * o.R[k] * o.dR[k]; });
+  sum(d.densitySecondDerivative, [](Values o, std::size_t k) {
+    return 2.0 * (o.dR[k] * o.dR[k] + o.R[k] * o.d2R[k]);
+  });
+  // rho'' + 2 rho' / r, with R R' / r taken as its limit at r = 0.
+  sum(d.laplacian, [](Values o, std::size_t k) {
+    return 2.0 * (o.dR[k] * o.dR[k] + o.R[k] * o.d2R[k] + 2.0 * o.RdROverR[k]);
+  });
+  // tau needs each orbital's l: summed here orbital by orbital as above.
+  {
+    double* t = d.kineticEnergyDensity.data() + chunk.begin;
+    std::fill_n(t, n, 0.0);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (orbitals[i].occupation == 0) continue;
+      const double density = static_cast<double>(orbitals[i].occupation) / kFourPi;
+      const double l = orbitals[i].l;
+      const double angular = l * (l + 1.0);
+      const properties::RadialOutput& o = values[i];
+      for (std::size_t k = 0; k < n; ++k) {
+        const double centrifugal = angular == 0.0 ? 0.0 : angular * o.ROverRSquared[k];
+        t[k] += density * (0.5 * (o.dR[k] * o.dR[k] + centrifugal));
+      }
+    }
+  }
+  for (std::size_t k = chunk.begin; k < chunk.end; ++k) {
+    // 0 where rho is, also where r^2 overflows.
+    d.radialDistribution[k] = d.density[k] == 0.0 ? 0.0 : kFourPi * grid[k] * grid[k] * d.density[k];
+  }
 }
 
 // The integrals of chi_i^2 over p: the odd and negative <p^k> and the Compton profiles.
@@ -209,13 +283,16 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
   for (int i = 0; i < count; ++i) bases.push_back(properties::prepareOrbital(wf.tables[i]));
   std::vector<Group> groups = groupsOf(bases);
 
-  // Every grid is sized first, so that tasks write their own points of it.
+  // Every grid is sized first, so that tasks write their own points of it;
+  // what the density's sums read of each orbital is set before them too.
   auto& orbitals = result.orbitals;
   for (int i = 0; i < count; ++i) {
-    if (request.density) {
+    orbitals[i].nl = wf.tables[i].nl;
+    orbitals[i].l = angularOf(wf.tables[i].nl);
+    orbitals[i].occupation = wf.tables[i].occupation;
+    if (request.density && request.orbitalGrids) {
       for (auto* grid :
-           {&orbitals[i].radial, &orbitals[i].radialDerivative, &orbitals[i].radialSecondDerivative,
-            &scratch[i].RdROverR, &scratch[i].ROverRSquared}) {
+           {&orbitals[i].radial, &orbitals[i].radialDerivative, &orbitals[i].radialSecondDerivative}) {
         grid->resize(request.rGrid.size());
       }
     }
@@ -240,15 +317,22 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
         tasks.push_back([&, chunk] { momentumOnGrid(group, request.pGrid, chunk, orbitals); });
       }
     }
-    if (request.density) {
-      for (Chunk chunk : chunksOf(request.rGrid.size())) {
-        tasks.push_back(
-            [&, chunk] { radialOnGrid(group, request.rGrid, chunk, orbitals, scratch); });
-      }
+  }
+  if (request.density) {
+    DensityProfile& d = result.density;
+    for (auto* total : {&d.density, &d.densityDerivative, &d.densitySecondDerivative, &d.laplacian,
+                        &d.kineticEnergyDensity, &d.radialDistribution, &d.coreDensity,
+                        &d.valenceDensity}) {
+      total->resize(request.rGrid.size());
+    }
+    for (Chunk chunk : chunksOf(request.rGrid.size())) {
+      tasks.push_back([&, chunk] {
+        densityOnChunk(groups, request.rGrid, chunk, request.orbitalGrids, orbitals, d);
+      });
     }
   }
   for (int i = 0; i < count; ++i) {
-    tasks.push_back([&, i] { computeOrbital(wf, request, i, bases[i], orbitals[i], scratch[i]); });
+    tasks.push_back([&, i] { computeOrbital(wf, request, bases[i], orbitals[i], scratch[i]); });
   }
   const auto work = [&](std::size_t task) { tasks[task](); };
   if (pool) {
@@ -276,36 +360,6 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
     result.densityAtNucleus = scalar([&](std::size_t i) { return density(i) * (scratch[i].R0 * scratch[i].R0); });
     const double slope = scalar([&](std::size_t i) { return density(i) * (2.0 * scratch[i].R0 * scratch[i].dR0); });
     result.cuspRatio = -slope / (2.0 * static_cast<double>(wf.Z) * result.densityAtNucleus);
-  }
-
-  if (request.density) {
-    DensityProfile& d = result.density;
-    const auto points = result.r.size();
-    const auto R = [&](std::size_t i, std::size_t p) { return orbitals[i].radial[p]; };
-    const auto dR = [&](std::size_t i, std::size_t p) { return orbitals[i].radialDerivative[p]; };
-    const auto d2R = [&](std::size_t i, std::size_t p) { return orbitals[i].radialSecondDerivative[p]; };
-    sumOverOrbitals(orbitals, points, [&](std::size_t i, std::size_t p) { return density(i) * (R(i, p) * R(i, p)); },
-                    d.density, &d.coreDensity, &d.valenceDensity);
-    sumOverOrbitals(orbitals, points, [&](std::size_t i, std::size_t p) { return density(i) * (2.0 * R(i, p) * dR(i, p)); },
-                    d.densityDerivative);
-    sumOverOrbitals(orbitals, points, [&](std::size_t i, std::size_t p) {
-      return density(i) * (2.0 * (dR(i, p) * dR(i, p) + R(i, p) * d2R(i, p)));
-    }, d.densitySecondDerivative);
-    // rho'' + 2 rho' / r, with R R' / r taken as its limit at r = 0.
-    sumOverOrbitals(orbitals, points, [&](std::size_t i, std::size_t p) {
-      return density(i) * (2.0 * (dR(i, p) * dR(i, p) + R(i, p) * d2R(i, p) + 2.0 * scratch[i].RdROverR[p]));
-    }, d.laplacian);
-    sumOverOrbitals(orbitals, points, [&](std::size_t i, std::size_t p) {
-      const double l = orbitals[i].l;
-      const double angular = l * (l + 1.0);
-      const double centrifugal = angular == 0.0 ? 0.0 : angular * scratch[i].ROverRSquared[p];
-      return density(i) * (0.5 * (dR(i, p) * dR(i, p) + centrifugal));
-    }, d.kineticEnergyDensity);
-    d.radialDistribution.resize(points);
-    for (std::size_t p = 0; p < points; ++p) {
-      // 0 where rho is, also where r^2 overflows.
-      d.radialDistribution[p] = d.density[p] == 0.0 ? 0.0 : kFourPi * result.r[p] * result.r[p] * d.density[p];
-    }
   }
 
   if (request.momentum) {

@@ -111,6 +111,9 @@ enum class ScatteringVariable {
 struct PropertyRequest {
   bool expectations = true;  // <r^k>, <p^k>, rho(0), cusp ratios
   bool density = true;       // R_i, R_i', R_i'', rho and the rest on rGrid
+  // With density: keep R_i, R_i', R_i'' of each orbital on rGrid. Without,
+  // only the totals are made, a run of points at a time (the same bits).
+  bool orbitalGrids = true;
   bool momentum = true;      // chi_i and n(p) on pGrid
   bool compton = true;       // J_i(q) and J(q) on pGrid, at q = p
   bool formFactor = true;    // f0 on sGrid

@@ -121,6 +121,7 @@ py::dict density(const EntryHandle& e, const py::object& r, const py::object& co
   const auto grid = gridArray(r, "r");
   PropertyRequest request = nothing();
   request.density = true;
+  request.orbitalGrids = false;  // the totals only
   request.rGrid = gridValues(grid);
   request.coreOrbitals = coreOf(wfOf(e), core);
   Properties props = compute(e, std::move(request), jobs);

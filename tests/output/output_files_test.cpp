@@ -15,6 +15,7 @@
 #include <iterator>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,79 @@ TEST(OutputFiles, ASetIsCommittedWholeOrNotAtAll) {
   EXPECT_EQ(test::readTree(dir.path()), (std::map<std::string, std::string>{{"a.htm", "old a"}}));
 }
 
+// What a library that opens files by name does with the name it is given.
+void writeByName(const fs::path& file, const std::string& bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+  ASSERT_GE(fd, 0) << file;
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+
+TEST(OutputFiles, ANamedOutputIsALockedTemporaryFileRenamedOnCommit) {
+  test::TempDir dir;
+  test::writeFile(dir / "data.h5", "old");
+  ::chmod((dir / "data.h5").c_str(), 0600);
+  fs::create_directory(dir / "real");
+  test::writeFile(dir / "real" / "target.h5", "old target");
+  fs::create_symlink("real/target.h5", dir / "link.h5");
+  {
+    OutputSet set;
+    const fs::path data = set.addNamed(dir / "data.h5");
+    const fs::path linked = set.addNamed(dir / "link.h5");
+    // Beside the file it replaces, under the layer's own kind of name, empty.
+    EXPECT_EQ(data.parent_path(), dir.path());
+    EXPECT_EQ(linked.parent_path(), dir / "real");
+    EXPECT_TRUE(data.filename().string().starts_with(".data.h5.stotab-")) << data;
+    EXPECT_TRUE(data.filename().string().ends_with(".tmp")) << data;
+    EXPECT_EQ(test::readFile(data), "");
+    // Locked while the set lives, so that another run's sweep leaves it alone.
+    const int other = ::open(data.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+    writeByName(data, "new");
+    writeByName(linked, "new target");
+    EXPECT_EQ(test::readFile(dir / "data.h5"), "old");
+    set.commit();
+  }
+  EXPECT_EQ(test::readFile(dir / "data.h5"), "new");
+  EXPECT_EQ(modeOf(dir / "data.h5") & 07777, 0600u);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.h5"));
+  EXPECT_EQ(test::readTree(dir.path()),
+            (std::map<std::string, std::string>{{"data.h5", "new"},
+                                                {"real/target.h5", "new target"}}));
+
+  // Destroyed uncommitted: the temporary file goes, the target stays.
+  {
+    OutputSet set;
+    writeByName(set.addNamed(dir / "data.h5"), "abandoned");
+  }
+  EXPECT_EQ(test::readTree(dir.path()).size(), 2u);
+  EXPECT_EQ(test::readFile(dir / "data.h5"), "new");
+}
+
+TEST(OutputFiles, ANamedOutputRefusesWhatCannotSeek) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  std::vector<fs::path> targets = {dir / "pipe", dir / "folder"};
+  if (test::makeDevice(dir / "null", test::SystemDevice::kNull)) targets.push_back(dir / "null");
+  for (const fs::path& target : targets) {
+    OutputSet set;
+    try {
+      set.addNamed(target);
+      ADD_FAILURE() << target << " accepted";
+    } catch (const OutputError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                target.string() +
+                    ": not a regular file (this format is written to a file that can seek)");
+    }
+  }
+  // Nothing made beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(targets.size()));
+}
+
 TEST(OutputFiles, TemporaryFilesOfEndedRunsAreRemovedLiveOnesKept) {
   test::TempDir dir;
   const fs::path stale = dir / ".page.htm.stotab-AbCdEf012345.tmp";
@@ -201,12 +275,13 @@ TEST(OutputFiles, ASignalRemovesTheTemporaryFilesAndEndsTheProcess) {
       OutputSet set;
       set.add(dir / "a.htm").write("partial");
       set.add(dir / "b.out").write("partial");
+      set.addNamed(dir / "c.h5");  // as a library that writes by name has it
       (void)!::write(ready[1], "r", 1);
       for (;;) ::pause();
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(test::readTree(dir.path()).size(), 2u);  // the two temporary files
+    EXPECT_EQ(test::readTree(dir.path()).size(), 3u);  // the three temporary files
     ::kill(child, signal);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

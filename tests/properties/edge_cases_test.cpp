@@ -193,5 +193,40 @@ TEST(EdgeCases, ResultsDoNotDependOnTheThreads) {
   EXPECT_EQ(std::memcmp(serial.meanPPower.data(), shared.meanPPower.data(), sizeof(PExpectations)), 0);
 }
 
+// The totals alone (no orbital grids kept, as the module's density asks)
+// are the bits of the totals with them, on one thread and on several, and
+// rho is sum_i q_i R_i^2 / 4 pi of the kept orbitals (its definition).
+TEST(EdgeCases, DensityTotalsWithoutOrbitalGridsAreTheSame) {
+  const auto same = [](const std::vector<double>& x, const std::vector<double>& y) {
+    return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
+  };
+  WorkPool pool(3);
+  for (const NamedWaveFunction& f : demoAtoms()) {
+    SCOPED_TRACE(f.name);
+    PropertyRequest request;
+    request.expectations = request.momentum = request.compton = request.formFactor = false;
+    request.rGrid = makeGrid({0.0, 60.0, 1001, false});
+    const Properties kept = computeProperties(f.wf, request);
+    request.orbitalGrids = false;
+    for (WorkPool* threads : {static_cast<WorkPool*>(nullptr), &pool}) {
+      const Properties totals = computeProperties(f.wf, request, threads);
+      EXPECT_TRUE(totals.orbitals.empty() || totals.orbitals[0].radial.empty());
+      for (auto grid : {&DensityProfile::density, &DensityProfile::densityDerivative,
+                        &DensityProfile::densitySecondDerivative, &DensityProfile::laplacian,
+                        &DensityProfile::kineticEnergyDensity, &DensityProfile::radialDistribution,
+                        &DensityProfile::coreDensity, &DensityProfile::valenceDensity}) {
+        EXPECT_TRUE(same(kept.density.*grid, totals.density.*grid));
+      }
+    }
+    for (std::size_t k = 0; k < request.rGrid.size(); ++k) {
+      double rho = 0.0;
+      for (const OrbitalProperties& o : kept.orbitals) {
+        rho += o.occupation * o.radial[k] * o.radial[k] / (4.0 * std::numbers::pi);
+      }
+      EXPECT_NEAR(kept.density.density[k], rho, 1e-14 * rho) << "r = " << request.rGrid[k];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace stotab::test
