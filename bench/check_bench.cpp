@@ -4,41 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "check/library_check.h"
-#include "sample_wave_functions.h"
+#include "heavy_library.h"
 
 namespace {
 
 constexpr int kEntries = 54;
 
-// The heavy wave function as library text, once per key 101 to 154.
-std::string heavyLibrary() {
-  const stotab::WaveFunction wf = stotab::test::heavyWaveFunction();
-  std::string text = "54 heavy entries\n\n";
-  char line[128];
-  for (int e = 1; e <= kEntries; ++e) {
-    std::snprintf(line, sizeof line, "%d 1 0 %d.0 %d\n", wf.nei, wf.Z, 100 + e);
-    text += line;
-    for (int i = 0; i < wf.mxtabs; ++i) {
-      const stotab::WfTable& table = wf.tables[i];
-      std::snprintf(line, sizeof line, "# %d %d %.17g\n", table.occupation, table.nl, table.energy);
-      text += line;
-      for (int j = 0; j < table.nterms; ++j) {
-        const stotab::StoTerm& term = table.terms[j];
-        std::snprintf(line, sizeof line, " %d %.17g %.17g\n", term.nl, term.C, term.alpha);
-        text += line;
-      }
-    }
-    text += "\n";
-  }
-  return text;
-}
-
 void CheckHeavyLibrary(benchmark::State& state) {
-  const std::string text = heavyLibrary();
+  const std::string text = stotab::bench::heavyLibrary(kEntries);
   stotab::WorkPool pool(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const stotab::LibraryCheck check = stotab::checkLibrary(text, stotab::CheckOptions{}, pool);

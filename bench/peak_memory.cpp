@@ -1,7 +1,8 @@
-// stotab_peak PROGRAM: runs PROGRAM in the current directory, its output sent
-// to /dev/null, and prints its peak resident memory in kilobytes. A process
-// inherits the peak of the one it was started from, so the benchmark starts
-// the programs it measures through this small one.
+// stotab_peak PROGRAM [ARGUMENT...]: runs PROGRAM with its arguments in the
+// current directory, its output sent to /dev/null, and prints its peak
+// resident memory in kilobytes. A process inherits the peak of the one it was
+// started from, so the benchmarks start the programs they measure through
+// this small one.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -11,14 +12,14 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  if (argc != 2) return 2;
+  if (argc < 2) return 2;
   const pid_t child = fork();
   if (child < 0) return 2;
   if (child == 0) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    execl(argv[1], argv[1], static_cast<char*>(nullptr));
+    execv(argv[1], argv + 1);
     _exit(127);
   }
   int status = 0;

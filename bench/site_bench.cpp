@@ -83,13 +83,25 @@ std::vector<std::string> selections(const fs::path& library) {
   return all;
 }
 
-// state.range(0): the thread count, 0 for the default.
+// state.range(0): the thread count, 0 for the default; state.range(1): 0
+// for a site written into an empty folder each time, 1 for a site written
+// again over itself (every file holds the new bytes already and is kept).
 void Site(benchmark::State& state) {
   const Scratch scratch;
+  const fs::path site = scratch.path / "site";
   std::string command = std::string(STOTAB_EXE) + " site " + scratch.library.string() + " " +
-                        (scratch.path / "site").string();
+                        site.string();
   if (state.range(0) > 0) command += " --jobs " + std::to_string(state.range(0));
-  for (auto _ : state) run(command);
+  const bool again = state.range(1) == 1;
+  if (again) run(command);
+  for (auto _ : state) {
+    if (!again) {
+      state.PauseTiming();
+      fs::remove_all(site);
+      state.ResumeTiming();
+    }
+    run(command);
+  }
   state.counters["entries"] = static_cast<double>(selections(scratch.library).size());
 }
 
@@ -106,7 +118,14 @@ void OneByOne(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(all.size());
 }
 
-BENCHMARK(Site)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Site)
+    ->ArgNames({"threads", "again"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(OneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

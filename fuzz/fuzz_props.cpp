@@ -50,8 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (++entries > kEntries) break;
     const WaveFunction& wf = *entry->wf;
     const Properties properties = computeProperties(wf, request);
-    const PropsEntry props{entries, entry->headerLine, entry->header,   selectionOf(entry->header),
-                           &wf,     nullptr,           "not evaluated", &properties};
+    const PropsEntry props{entries,
+                           entry->headerLine,
+                           entry->header,
+                           selectionOf(entry->header),
+                           &wf,
+                           nullptr,
+                           "not evaluated",
+                           &properties,
+                           "fuzz-entry",
+                           {},
+                           nullptr};
 
     const nlohmann::json json =
         nlohmann::json::parse(propsJsonDocument("fuzz.src", props, content));

@@ -3,14 +3,14 @@
 # for SECONDS seconds (default 60) on a copy of its seed corpus in fuzz/corpus/.
 # Any crash, sanitizer report, leak or timeout ends the script with a failure;
 # the input that caused it is left in the work folder it prints.
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: free_form formatter run scanner site_text check
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     targets: free_form formatter run scanner site_text check props import
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh clang libclang-rt-dev
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(free_form formatter run scanner site_text check props)
+[ ${#targets[@]} -gt 0 ] || targets=(free_form formatter run scanner site_text check props import)
 
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSTOTAB_FUZZ=ON -DSTOTAB_WERROR=ON -DSTOTAB_BUILD_TESTS=OFF -DSTOTAB_BUILD_BENCH=OFF

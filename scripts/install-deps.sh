@@ -3,8 +3,9 @@
 set -euo pipefail
 
 packages=(cmake make g++ libgtest-dev libbenchmark-dev libcli11-dev libtomlplusplus-dev
-          nlohmann-json3-dev libboost-math-dev libboost-dev tidy python3-jsonschema libxml2-utils
-          pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+          nlohmann-json3-dev libhdf5-dev libboost-math-dev libboost-dev tidy python3-jsonschema
+          libxml2-utils hdf5-tools python3-h5py pybind11-dev python3-dev python3-numpy python3-pytest
+          python3-matplotlib
           python3-setuptools python3-pip "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -13,32 +13,48 @@
 
 namespace {
 
-// The tables of the command line are built before main, and under a tight
-// memory limit their first allocation may fail, where the runtime can only
-// call std::terminate. Such a run ends with the report of a run out of
-// memory. This file's initializers run before those of the libraries it is
-// linked with, so the handler is in place from the start; main restores the
-// default one.
-[[noreturn]] void outOfMemoryBeforeMain() {
-  bool memory = true;
+// Where memory runs out and the runtime can only call std::terminate: before
+// main, where the tables of the command line are built, and in the destructors
+// that allocate (those of nlohmann::json, while an exception unwinds) or the
+// noexcept functions the program runs. Such a run ends as a run out of memory
+// ends elsewhere: the run without arguments (and any run before main) with its
+// report and status 1, a command with its message and status 3. Any other
+// terminate keeps the runtime's own report. This file's initializers run
+// before those of the libraries it is linked with, so the handler is in place
+// from the start.
+enum class Stage { kBeforeMain, kRun, kCommand };
+Stage stage = Stage::kBeforeMain;  // set once in main, before any thread starts
+
+std::terminate_handler defaultTerminate = nullptr;
+
+[[noreturn]] void outOfMemoryTerminate() {
+  bool memory = stage == Stage::kBeforeMain;  // no exception: an allocation failed
   if (const std::exception_ptr active = std::current_exception()) {
     try {
       std::rethrow_exception(active);
     } catch (const std::bad_alloc&) {
+      memory = true;
     } catch (...) {
       memory = false;
     }
   }
-  if (!memory) std::abort();
+  if (!memory) {
+    if (defaultTerminate != nullptr) defaultTerminate();
+    std::abort();
+  }
+  if (stage == Stage::kCommand) {
+    std::fputs("stotab: not enough memory\n", stderr);
+    std::_Exit(3);
+  }
   std::fputs(stotab::kOutOfMemoryReport, stderr);
   std::_Exit(1);
 }
 
-const std::terminate_handler kDefaultTerminate = std::set_terminate(outOfMemoryBeforeMain);
+const bool kHandlerSet = (defaultTerminate = std::set_terminate(outOfMemoryTerminate), true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::set_terminate(kDefaultTerminate);
+  stage = argc > 1 ? Stage::kCommand : Stage::kRun;
   return stotab::finishStandardOutput(stotab::runCommandLine(argc, argv));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "check/energy_expression.h"
+#include "check/orbital_shape.h"
 #include "core/fatal.h"
 #include "model/data_keys.h"
 #include "model/elements.h"
@@ -14,6 +15,7 @@
 #include "model/orbital_pairs.h"
 #include "numerics/evaluation.h"
 #include "properties/properties.h"
+#include "terms/term_energy.h"
 
 namespace stotab {
 
@@ -167,11 +169,12 @@ void checkSharedBasis(const LibraryEntry& entry, Findings& findings) {
   }
 }
 
-void checkNorms(const LibraryEntry& entry, const Evaluation& result, double tolerance,
-                Findings& findings) {
+// The norms and overlaps from the normalised terms' overlaps, which do not
+// overflow where the report's formula does.
+void checkNorms(const LibraryEntry& entry, double tolerance, Findings& findings) {
   const WaveFunction& wf = *entry.wf;
   for (int i = 0; i < orbitalCount(wf); ++i) {
-    const double norm = result.moments[i].norm;
+    const double norm = orbitalOverlap(wf.tables[i], wf.tables[i]);
     if (within(1.0 - norm, tolerance)) continue;
     const std::string orbital = orbitalLabel(wf.tables[i].nl);
     findings.add(Severity::Warning, "norm", entry.lines[i].orbital,
@@ -181,7 +184,7 @@ void checkNorms(const LibraryEntry& entry, const Evaluation& result, double tole
                      : "norm of " + orbital + " has no value (" + valueText(norm) + ")");
   }
   forEachEqualLPair(wf, [&](int k, int i) {
-    const double overlap = result.overlap[k][i];
+    const double overlap = orbitalOverlap(wf.tables[k], wf.tables[i]);
     if (within(overlap, tolerance)) return;
     findings.add(
         Severity::Warning, "overlap", entry.lines[i].orbital,
@@ -223,6 +226,34 @@ void checkCusps(const LibraryEntry& entry, WorkPool& pool, Findings& findings) {
   }
 }
 
+// The radial nodes of every orbital with terms, counted on a grid that
+// holds them all; an orbital labelled nl has n - l - 1.
+void checkNodes(const LibraryEntry& entry, WorkPool& pool, Findings& findings) {
+  const WaveFunction& wf = *entry.wf;
+  PropertyRequest request;
+  request.expectations = false;
+  request.momentum = false;
+  request.compton = false;
+  request.formFactor = false;
+  request.rGrid = nodeGrid(wf);
+  if (request.rGrid.empty()) return;  // an exponent that is not positive: named already
+  const Properties properties = computeProperties(wf, request, &pool);
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    const WfTable& table = wf.tables[i];
+    const std::int32_t l = angularOf(table.nl);
+    const std::int32_t expected = principalOf(table.nl) - l - 1;
+    if (termCount(table) == 0 || l < 0 || expected < 0) continue;
+    const int nodes = radialNodes(properties.r, properties.orbitals[i].radial);
+    if (nodes == expected) continue;
+    const std::string orbital = orbitalLabel(table.nl);
+    findings.add(Severity::Warning, "nodes", entry.lines[i].orbital,
+                 orbital + " has " + std::to_string(nodes) +
+                     (nodes == 1 ? " radial node" : " radial nodes") +
+                     ", not n - l - 1 = " + std::to_string(expected) +
+                     " (coefficients of another orbital, or a sign slipped)");
+  }
+}
+
 void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tolerance,
                  Findings& findings) {
   const double ratio = result.energy.virialRatio;
@@ -238,11 +269,37 @@ void checkVirial(const LibraryEntry& entry, const Evaluation& result, double tol
                       std::fabs(ratio + 2.0), tolerance));
 }
 
+// The entry's term and kinetic energies against the published ones.
+void checkPublished(const LibraryEntry& entry, const Evaluation& result,
+                    const PublishedRecord& published, TermCoefficientCache& cache,
+                    Findings& findings) {
+  const WaveFunction& wf = *entry.wf;
+  const std::string header = termText(LsTerm{wf.Nspin, wf.Ltot});
+  if (published.values.term != header) {
+    findings.add(Severity::Warning, "published-energy", entry.headerLine,
+                 "the published energies (line " + std::to_string(published.line) +
+                     ") are of the term " + published.values.term + ", the header's is " +
+                     header + ": they are not compared");
+    return;
+  }
+  // The term's own energies, of normalised orbitals; the run's kinetic energy
+  // where the term has none (it is the same one-electron sum).
+  const TermEnergies term = computeTermEnergies(wf, &cache);
+  for (Finding& finding : comparePublished(published, entry.headerLine, term.total,
+                                           term.kinetic.value_or(result.energy.kineticEnergy))) {
+    findings.list.push_back(std::move(finding));
+  }
+}
+
 // The evaluation as the run does it, and the checks of its results. The
 // energies are not reported for relativistic functions, and the cusp is not
 // theirs to keep.
+void checkEnergyExpression(const LibraryEntry& entry, const Evaluation& result,
+                           TermCoefficientCache& cache, Findings& findings);
+
 void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& options,
-                     WorkPool& pool, Findings& findings) {
+                     WorkPool& pool, TermCoefficientCache& cache,
+                     const PublishedRecord* published, Findings& findings) {
   auto result = std::make_unique<Evaluation>();
   FirstNegativeFactorial diagnostics;
   try {
@@ -264,9 +321,12 @@ void checkEvaluation(const LibraryEntry& entry, bool lowN, const CheckOptions& o
     }
     return;  // the results are not those of the formulas: nothing more to check
   }
-  checkNorms(entry, *result, options.normTolerance, findings);
+  checkEnergyExpression(entry, *result, cache, findings);
+  checkNorms(entry, options.normTolerance, findings);
+  checkNodes(entry, pool, findings);
   if (entry.wf->key == kRelativisticKey) return;
   checkVirial(entry, *result, options.virialTolerance, findings);
+  if (published != nullptr) checkPublished(entry, *result, *published, cache, findings);
   checkCusps(entry, pool, findings);
 }
 
@@ -283,29 +343,106 @@ void checkRange(const LibraryEntry& entry, Findings& findings) {
   }
 }
 
-void checkEnergyExpression(const LibraryEntry& entry, Findings& findings) {
-  const WaveFunction& wf = *entry.wf;
-  if (wf.key == kRelativisticKey || orbitalCount(wf) == 0) return;
+// Why the report's energy expression gives another energy than the term's:
+// f shells, open shells it averages, and a header term that is not the
+// lowest of its shells (by Hund's rules: all spins parallel, then the
+// highest L, shell by shell).
+std::string expressionCause(const WaveFunction& wf) {
+  std::vector<std::string> causes;
+  bool fShell = false;
+  std::string open;
+  LsTerm lowest{1, 0};
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    const WfTable& table = wf.tables[i];
+    const std::int32_t l = angularOf(table.nl);
+    const std::int32_t q = table.occupation;
+    if (q <= 0 || l < 0 || q > 4 * l + 2) continue;
+    if (l >= 3) {
+      if (!fShell) {
+        causes.push_back(
+            "the report's expression has only the F0 terms of f shells (no exchange, no "
+            "multipole terms)");
+      }
+      fShell = true;
+      if (q >= 11) {
+        causes.push_back("it counts q*q electron pairs in " + orbitalLabel(table.nl) +
+                         std::to_string(q) + " (" + std::to_string(q * q) + " for " +
+                         std::to_string(q * (q - 1) / 2) + ")");
+      }
+    }
+    if (q == 4 * l + 2) continue;
+    open += (open.empty() ? "" : " ") + orbitalLabel(table.nl) + std::to_string(q);
+    const LsTerm shell = lowestTerm(l, q);
+    lowest = {lowest.Nspin + shell.Nspin - 1, lowest.Ltot + shell.Ltot};
+  }
   const ExpressionState state = expressionState(wf);
-  if (!state.term) {
-    findings.add(Severity::Warning, "energy-expression", entry.headerLine,
-                 state.configuration + ": " + state.why);
-    return;
+  if (!fShell && !state.term) {
+    causes.push_back(state.configuration + ": " + state.why);
+  } else if (fShell && open.find(' ') != std::string::npos) {
+    causes.push_back("the open shells " + open +
+                     " meet through their configuration average, not through a term");
   }
   const LsTerm header{wf.Nspin, wf.Ltot};
-  if (header == *state.term) return;
-  findings.add(
-      Severity::Warning, "energy-expression", entry.headerLine,
-      "the header's term " + termText(header) + " (Nspin " + std::to_string(wf.Nspin) + ", Ltot " +
-          std::to_string(wf.Ltot) + ") is not " + termText(*state.term) + ", the term of " +
-          state.configuration + " whose energy the expression gives (Nspin " +
-          std::to_string(state.term->Nspin) + ", Ltot " + std::to_string(state.term->Ltot) + ")");
+  if (!open.empty() && !(header == lowest)) {
+    causes.push_back("the header's term " + termText(header) + " is not the lowest of " + open +
+                     " (" + termText(lowest) + " by Hund's rules)");
+  }
+  if (causes.empty()) {
+    causes.push_back(
+        "the report's expression gives this term's energy: its two-electron integrals lose "
+        "digits where exponents lie far apart");
+  }
+  std::string text;
+  for (const std::string& cause : causes) text += (text.empty() ? "" : "; ") + cause;
+  return text;
+}
+
+// The report's total energy against the energy of the entry's term: a
+// warning where they differ by more than kTermEnergyTolerance relative, with
+// the cause; where the term has no energy, the reason.
+void checkEnergyExpression(const LibraryEntry& entry, const Evaluation& result,
+                           TermCoefficientCache& cache, Findings& findings) {
+  const WaveFunction& wf = *entry.wf;
+  if (wf.key == kRelativisticKey || orbitalCount(wf) == 0) return;
+  // Both on the orbitals as stored: the difference is the expression's alone
+  // (the norms have findings of their own).
+  TermEnergyOptions asStored;
+  asStored.normaliseOrbitals = false;
+  const TermEnergies term = computeTermEnergies(wf, &cache, asStored);
+  const double report = result.energy.totalEnergy;
+  if (!term.total) {
+    // Functions without integrals (a zero exponent, n < 1, no terms), where
+    // neither energy has a value, have findings of their own.
+    if (term.occurrences == 1 || !std::isfinite(report)) return;
+    findings.add(Severity::Warning, "energy-expression", entry.headerLine,
+                 "no term energy to compare the report's total energy " + valueText(report) +
+                     " with: " + term.reason);
+    return;
+  }
+  const double exact = *term.total;
+  const double difference = report - exact;
+  if (std::isfinite(report) && std::fabs(difference) <= kTermEnergyTolerance * std::fabs(exact)) {
+    return;
+  }
+  const std::string symbol = term.symbol.empty() ? "entry's" : term.symbol;
+  if (!std::isfinite(report)) {
+    findings.add(Severity::Warning, "energy-expression", entry.headerLine,
+                 "the report's total energy has no value; the " + symbol + " term's is " +
+                     format("%.10g", exact));
+    return;
+  }
+  findings.add(Severity::Warning, "energy-expression", entry.headerLine,
+               format("the report's total energy %.10g differs from the %s term's %.10g by %.3g "
+                      "(%.1e relative): ",
+                      report, symbol.c_str(), exact, difference, std::fabs(difference / exact)) +
+                   expressionCause(wf));
 }
 
 }  // namespace
 
 std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions& options,
-                                   WorkPool& pool) {
+                                   WorkPool& pool, TermCoefficientCache& cache,
+                                   const PublishedRecord* published) {
   Findings findings;
   if (entry.fault) {
     addFault(entry, *entry.fault, findings);
@@ -319,10 +456,9 @@ std::vector<Finding> entryFindings(const LibraryEntry& entry, const CheckOptions
                      std::to_string(wf.nei));
   }
   checkRange(entry, findings);
-  checkEnergyExpression(entry, findings);
   const bool lowN = checkTerms(entry, findings);
   checkSharedBasis(entry, findings);
-  checkEvaluation(entry, lowN, options, pool, findings);
+  checkEvaluation(entry, lowN, options, pool, cache, published, findings);
   return findings.list;
 }
 

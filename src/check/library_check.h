@@ -1,15 +1,17 @@
 #pragma once
 // The library checker: every entry of a library read as the run without
 // arguments reads it, and everything found wrong or doubtful in it, one finding
-// per fault with its line. Plain data in (the library's text), findings out.
+// per fault with its line. Plain data in (the library's lines), findings out.
 //
 //   WorkPool pool(defaultJobCount());
-//   const LibraryCheck check = checkLibrary(text, CheckOptions{}, pool);
-//   for (const CheckedEntry& entry : check.entries)
+//   TextFile file("atoms.src", TextFile::Mode::Read);
+//   checkLibrary(file, CheckOptions{}, pool, [](const CheckedEntry& entry) {
 //     for (const Finding& finding : entry.findings) ... findingLine("atoms.src", &entry, finding)
+//   });
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 
 #include "library/entry_match.h"
 #include "parallel/work_pool.h"
+#include "records/line_source.h"
 
 namespace stotab {
 
@@ -24,6 +27,9 @@ struct CheckOptions {
   double normTolerance = 1e-5;    // |1 - norm|, and |overlap| of two orbitals of equal l
   double virialTolerance = 1e-5;  // |V/T + 2|
 };
+
+// How far the report's total energy may be from the term's, relative.
+inline constexpr double kTermEnergyTolerance = 1e-6;
 
 // How far an s orbital's cusp ratio -R'(0) / (Z R(0)) may be from 1.
 inline constexpr double kCuspTolerance = 0.1;
@@ -54,8 +60,21 @@ struct LibraryCheck {
   std::vector<Finding> fileFindings;
 };
 
-// Checks every entry of a library; entries are checked on `pool`, and the
-// result does not depend on its thread count.
+// Checks every entry of a library as it is read: a few entries at a time are
+// read and checked on `pool`, handed to `report` in file order, and dropped.
+// Memory holds those entries and a few numbers of each entry gone by, so it
+// hardly grows with the library. Returns the file's own findings (an empty
+// file, no entries) and the number of entries. Nothing depends on the pool's
+// thread count. The library is read once; a fault of the source (a refused
+// read) is thrown, after the entries before it have been reported.
+struct LibrarySummary {
+  std::int64_t entries = 0;
+  std::vector<Finding> fileFindings;
+};
+LibrarySummary checkLibrary(LineSource& library, const CheckOptions& options, WorkPool& pool,
+                            const std::function<void(const CheckedEntry&)>& report);
+
+// The same on a library held in memory, with every entry kept.
 LibraryCheck checkLibrary(std::string_view text, const CheckOptions& options, WorkPool& pool);
 
 // "Ar (nei 18, zz 18.0, key 2)"; "entry at line 5" for an unreadable header.

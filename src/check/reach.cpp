@@ -1,6 +1,7 @@
 #include "check/reach.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -12,60 +13,49 @@ namespace stotab {
 
 namespace {
 
-bool sameTables(const WaveFunction& a, const WaveFunction& b) {
-  if (a.mxtabs != b.mxtabs) return false;
-  for (int i = 0; i < orbitalCount(a); ++i) {
-    const WfTable& s = a.tables[i];
-    const WfTable& t = b.tables[i];
-    if (s.nl != t.nl || s.occupation != t.occupation || s.energy != t.energy ||
-        s.nterms != t.nterms) {
-      return false;
+// Two hashes of one run of 64-bit words: FNV-1a over their bytes, and a
+// splitmix64 chain over the words.
+class ContentHash {
+ public:
+  void add(std::uint64_t word) {
+    for (int b = 0; b < 8; ++b) {
+      fnv_ = (fnv_ ^ ((word >> (8 * b)) & 0xffu)) * 0x100000001b3u;
     }
-    for (int j = 0; j < termCount(s); ++j) {
-      if (s.terms[j].nl != t.terms[j].nl || s.terms[j].C != t.terms[j].C ||
-          s.terms[j].alpha != t.terms[j].alpha) {
-        return false;
-      }
-    }
+    std::uint64_t z = mix_ + word + 0x9e3779b97f4a7c15u;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    mix_ = z ^ (z >> 31);
   }
-  return true;
-}
-
-bool sameEntry(const LibraryEntry& a, const LibraryEntry& b) {
-  const EntryHeader& g = a.header;
-  const EntryHeader& h = b.header;
-  return g.nei == h.nei && g.Nspin == h.Nspin && g.Ltot == h.Ltot && g.zz == h.zz &&
-         g.key == h.key && sameTables(*a.wf, *b.wf);
-}
-
-std::string nameOf(const LibraryEntry& entry) {
-  return entryName(entry.header, ionLabel(*entry.wf));
-}
-
-const LibraryEntry* entryAt(const std::vector<LibraryEntry>& entries, std::int64_t headerLine) {
-  for (const LibraryEntry& entry : entries) {
-    if (entry.headerLine == headerLine) return &entry;
+  void add(std::int32_t value) {
+    add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)));
   }
-  return nullptr;
-}
+  // A double by its bits, with -0 as 0 (they compare equal); false for NaN,
+  // which equals nothing.
+  bool add(double value) {
+    if (std::isnan(value)) return false;
+    add(std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value));
+    return true;
+  }
+  std::pair<std::uint64_t, std::uint64_t> value() const { return {fnv_, mix_}; }
+
+ private:
+  std::uint64_t fnv_ = 0xcbf29ce484222325u;
+  std::uint64_t mix_ = 0;
+};
 
 // Charges other than its own by which a selection reaches the entry, the
-// `index`-th header of the run's search. The charges that match one header
-// form an interval; the run reaches the entry in the parts of its interval
-// that the intervals of the headers before it leave open, and each such part
-// lies between two ends of intervals.
+// `index`-th header of the run's search (`before`: the earlier headers of its
+// nei and key). The charges that match one header form an interval; the run
+// reaches the entry in the parts of its interval that the intervals of the
+// headers before it leave open, and each such part lies between two ends of
+// intervals.
 struct ChargeRange {
   double from = 0.0;
   double to = 0.0;
 };
 
-std::optional<ChargeRange> otherReachingCharges(const SearchPath& path, std::size_t index) {
-  const EntryHeader& own = path.headers[index].header;
-  std::vector<const EntryHeader*> before;
-  for (std::size_t h = 0; h < index; ++h) {
-    const EntryHeader& header = path.headers[h].header;
-    if (header.nei == own.nei && header.key == own.key) before.push_back(&header);
-  }
+std::optional<ChargeRange> otherReachingCharges(const EntryHeader& own,
+                                                const std::vector<const EntryHeader*>& before) {
   const auto reaches = [&](double zz) {
     const AtomSelection selection{own.nei, zz, own.key};
     if (!entryMatches(own, selection)) return false;
@@ -97,22 +87,86 @@ std::string shortText(double value) {
   return buffer;
 }
 
+// "Fe+2 (nei 24, zz 26.0, key 1)" for a header the search reads.
+std::string nameOf(const EntryHeader& header) {
+  const auto wf = std::make_unique<WaveFunction>();
+  applySelection(selectionOf(header), *wf);
+  return entryName(header, ionLabel(*wf));
+}
+
 }  // namespace
 
-std::vector<Finding> reachFindings(const SearchPath& path,
-                                   const std::vector<LibraryEntry>& entries, std::size_t index) {
-  const LibraryEntry& entry = entries[index];
-  const auto finding = [&](const char* code, std::string message) {
-    return std::vector<Finding>{
-        {Severity::Warning, code, entry.headerLine, 0, std::move(message)}};
-  };
-  for (std::size_t e = 0; e < index; ++e) {
-    if (!entries[e].fault && sameEntry(entries[e], entry)) {
-      return finding("duplicate", "repeats the entry at line " +
-                                      std::to_string(entries[e].headerLine) + " exactly");
+EntryReach::EntryReach(LineSource& search) : walk_(search) {}
+
+std::optional<EntryReach::Fingerprint> EntryReach::fingerprintOf(const LibraryEntry& entry) {
+  ContentHash hash;
+  const EntryHeader& h = entry.header;
+  const WaveFunction& wf = *entry.wf;
+  hash.add(h.nei);
+  hash.add(h.Nspin);
+  hash.add(h.Ltot);
+  hash.add(h.key);
+  if (!hash.add(h.zz)) return std::nullopt;
+  hash.add(wf.mxtabs);
+  for (int i = 0; i < orbitalCount(wf); ++i) {
+    const WfTable& table = wf.tables[i];
+    hash.add(table.nl);
+    hash.add(table.occupation);
+    hash.add(table.nterms);
+    if (!hash.add(table.energy)) return std::nullopt;
+    for (int j = 0; j < termCount(table); ++j) {
+      hash.add(table.terms[j].nl);
+      if (!hash.add(table.terms[j].C) || !hash.add(table.terms[j].alpha)) return std::nullopt;
     }
   }
+  return hash.value();
+}
 
+bool EntryReach::readHeader() {
+  const std::optional<SearchedHeader> header = walk_.next();
+  if (!header) return false;
+  const std::size_t index = headers_.size();
+  headers_.push_back(*header);
+  atLine_.emplace(header->line, index);
+  if (!std::isnan(header->header.zz)) {
+    byCharge_[{header->header.nei, header->header.key}].emplace(header->header.zz, index);
+  }
+  return true;
+}
+
+std::vector<std::size_t> EntryReach::near(const AtomSelection& own, std::size_t limit) const {
+  std::vector<std::size_t> found;
+  const auto headers = byCharge_.find({own.nei, own.key});
+  if (headers == byCharge_.end()) return found;
+  const double a = own.zz * 0.95, b = own.zz * 1.05;
+  const auto from = headers->second.lower_bound(std::min(a, b));
+  const auto to = headers->second.upper_bound(std::max(a, b));
+  for (auto it = from; it != to; ++it) {
+    if (it->second < limit) found.push_back(it->second);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<Finding> EntryReach::findings(const LibraryEntry& entry) {
+  if (entry.fault) return {};
+  const auto finding = [&](const char* code, std::string message) {
+    return std::vector<Finding>{{Severity::Warning, code, entry.headerLine, 0, std::move(message)}};
+  };
+  if (const std::optional<Fingerprint> fingerprint = fingerprintOf(entry)) {
+    const auto [first, added] = seen_.emplace(*fingerprint, entry.headerLine);
+    if (!added) {
+      return finding("duplicate",
+                     "repeats the entry at line " + std::to_string(first->second) + " exactly");
+    }
+  }
+  return searchFindings(entry);
+}
+
+std::vector<Finding> EntryReach::searchFindings(const LibraryEntry& entry) {
+  const auto finding = [&](const char* code, std::string message) {
+    return std::vector<Finding>{{Severity::Warning, code, entry.headerLine, 0, std::move(message)}};
+  };
   // The run's search for the entry's own selection: the first header on its
   // path that matches is the one it loads.
   const AtomSelection own = selectionOf(entry.header);
@@ -120,18 +174,39 @@ std::vector<Finding> reachFindings(const SearchPath& path,
     return finding("unreachable", "no selection reaches it: no selection matches a charge of " +
                                       realText(entry.header.zz));
   }
-  for (std::size_t h = 0; h < path.headers.size(); ++h) {
-    const SearchedHeader& searched = path.headers[h];
-    if (searched.line == entry.headerLine) return {};
-    if (!entryMatches(searched.header, own)) continue;
-    const LibraryEntry* found = entryAt(entries, searched.line);
-    const std::string instead = "the entry at line " + std::to_string(searched.line) +
-                                (found != nullptr ? ", " + nameOf(*found) + "," : "");
-    // Past the header that shadows it, is the entry on the path at all?
-    std::size_t at = h + 1;
-    while (at < path.headers.size() && path.headers[at].line != entry.headerLine) ++at;
-    if (at < path.headers.size()) {
-      if (const std::optional<ChargeRange> range = otherReachingCharges(path, at)) {
+  // The search as far as the entry's header, or past it.
+  while ((headers_.empty() || headers_.back().line < entry.headerLine) && readHeader()) {
+  }
+  const auto onPath = atLine_.find(entry.headerLine);
+  const std::vector<std::size_t> close =
+      near(own, onPath != atLine_.end() ? onPath->second : headers_.size());
+  std::optional<std::size_t> match;
+  for (const std::size_t index : close) {
+    if (entryMatches(headers_[index].header, own)) {
+      match = index;
+      break;
+    }
+  }
+  if (onPath != atLine_.end()) {
+    if (!match) return {};
+  } else {
+    // Off the path: the search loads the first header that matches, however
+    // far on it stands.
+    while (!match && readHeader()) {
+      if (entryMatches(headers_.back().header, own)) match = headers_.size() - 1;
+    }
+  }
+  if (match) {
+    const SearchedHeader& shadow = headers_[*match];
+    const std::string instead =
+        "the entry at line " + std::to_string(shadow.line) + ", " + nameOf(shadow.header) + ",";
+    if (onPath != atLine_.end()) {
+      // Headers farther off in charge match none of the entry's charges and
+      // leave its ranges as they are.
+      std::vector<const EntryHeader*> before;
+      for (const std::size_t index : close) before.push_back(&headers_[index].header);
+      if (const std::optional<ChargeRange> range =
+              otherReachingCharges(headers_[onPath->second].header, before)) {
         return finding("shadowed", "a selection of its own nei, zz and key loads " + instead +
                                        " instead; only a zz between " + shortText(range->from) +
                                        " and " + shortText(range->to) + " reaches it");
@@ -142,11 +217,11 @@ std::vector<Finding> reachFindings(const SearchPath& path,
                                       " and the entries before it match every charge that "
                                       "matches its own");
   }
-  if (path.end) {
+  if (const std::optional<EntryFault>& end = walk_.end()) {
     return finding("unreachable",
                    "no selection reaches it: the run's search for it " +
-                       std::string(path.end->fatalInRun ? "stops with a fatal report" : "ends") +
-                       " at line " + std::to_string(path.end->line) + ": " + path.end->message);
+                       std::string(end->fatalInRun ? "stops with a fatal report" : "ends") +
+                       " at line " + std::to_string(end->line) + ": " + end->message);
   }
   // The run skips an entry up to a line blank in columns 1 to 80, while the
   // entry itself ends only at a line blank in columns 1 to 81.

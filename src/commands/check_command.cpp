@@ -1,5 +1,6 @@
 #include "commands/check_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -17,8 +18,10 @@
 #include "commands/printable_name.h"
 #include "commands/shared_options.h"
 #include "core/fatal.h"
+#include "library/library_scan.h"
+#include "output/input_stamp.h"
+#include "records/line_source.h"
 #include "parallel/work_pool.h"
-#include "records/free_form.h"
 
 namespace stotab {
 
@@ -37,8 +40,9 @@ constexpr const char* kFooter =
     "do not add up to nei, terms that break the evaluation). Warnings: norms,\n"
     "overlaps, the virial ratio and s-orbital cusps off their tolerance, exponents\n"
     "that are not positive, repeated terms, entries no selection reaches or that\n"
-    "repeat an earlier one, nei or Z outside the pages' tables, and entries whose\n"
-    "term the energy expression does not give.\n"
+    "repeat an earlier one, nei or Z outside the pages' tables, entries whose\n"
+    "term the energy expression does not give, and term or kinetic energies more\n"
+    "than 2e-7 from the published ones of the library's \"c published\" lines.\n"
     "\n"
     "Example:\n"
     "  stotab check examples/stotab.src\n"
@@ -46,8 +50,8 @@ constexpr const char* kFooter =
     "\n"
     "Exit status: 0 when nothing at or above --fail-on was found; 1 for findings\n"
     "at or above it (warnings and errors by default, errors only with --fail-on\n"
-    "error); 2 for a usage error; 3 when a library cannot be read at all or the\n"
-    "findings cannot be written. --json writes a JSON array of findings to\n"
+    "error); 2 for a usage error; 3 when a library cannot be read at all or\n"
+    "changed while it was read, or the findings cannot be written. --json writes a JSON array of findings to\n"
     "standard output and the summary line to standard error. File names in the\n"
     "lines show control characters and backslashes as C escapes (\\n, \\\\).\n";
 
@@ -78,19 +82,6 @@ std::string summaryLine(const Counts& counts) {
          counted(counts.files, "file", "files");
 }
 
-// The library's lines, each ended by LF, as far as any reader looks at them:
-// read from memory, they give every reader what the file gives it.
-std::string libraryText(TextFile& library) {
-  std::string text;
-  std::string line;
-  bool cut = false;
-  while (library.readLine(line, kFreeFormColumns + 1, cut)) {
-    text += line;
-    text += '\n';
-  }
-  return text;
-}
-
 nlohmann::ordered_json entryJson(const CheckedEntry& entry) {
   nlohmann::ordered_json object = entryJsonStart(entry.headerLine, entry.header);
   object["symbol"] = entry.header ? nlohmann::ordered_json(entry.label) : nlohmann::ordered_json();
@@ -116,17 +107,28 @@ bool write(std::FILE* stream, const std::string& text) {
   return std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
+// The findings as they come, written out a part at a time: the lines, or the
+// JSON array one object after the other (as the array would be dumped whole).
 class Output {
  public:
   explicit Output(bool json) : json_(json) {}
 
   void add(const std::string& file, const CheckedEntry* entry, const Finding& finding) {
     (finding.severity == Severity::Error ? counts.errors : counts.warnings) += 1;
-    if (json_) {
-      array_.push_back(findingJson(file, entry, finding));
-    } else {
+    if (!json_) {
       text_ += findingLine(printableName(file), entry, finding) + "\n";
+    } else {
+      // Bytes of a library that are not UTF-8 (in an unreadable value) are replaced.
+      const std::string object =
+          findingJson(file, entry, finding)
+              .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+      text_ += counts.errors + counts.warnings == 1 ? "[\n  " : ",\n  ";
+      for (const char c : object) {
+        text_ += c;
+        if (c == '\n') text_ += "  ";
+      }
     }
+    if (text_.size() >= kFlushBytes) written_ = flush() && written_;
   }
 
   // Writes what has been added since the last call; false on a write error.
@@ -136,38 +138,53 @@ class Output {
     return written;
   }
 
-  // The JSON array, or the summary line; false on a write error.
+  // The end of the JSON array, or the summary line; false on a write error,
+  // here or before.
   bool finish() {
-    if (!json_) return write(stdout, summaryLine(counts) + "\n");
-    // Bytes of a library that are not UTF-8 (in an unreadable value) are replaced.
-    const std::string text =
-        array_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    return write(stdout, text) && write(stderr, summaryLine(counts) + "\n");
+    if (!json_) return flush() && written_ && write(stdout, summaryLine(counts) + "\n");
+    text_ += counts.errors + counts.warnings == 0 ? "[]\n" : "\n]\n";
+    return flush() && written_ && write(stderr, summaryLine(counts) + "\n");
   }
 
   Counts counts;
 
  private:
+  static constexpr std::size_t kFlushBytes = 64 * 1024;
   bool json_;
+  bool written_ = true;
   std::string text_;
-  nlohmann::ordered_json array_ = nlohmann::ordered_json::array();
 };
 
-// The check of one library, or nullopt after "stotab check: LIBRARY: cause"
-// on standard error when it cannot be read: the other libraries are still checked.
-std::optional<LibraryCheck> checkFile(const std::string& file, const CheckOptions& options,
-                                      WorkPool& pool) {
+// Checks one library, its findings into `output` as its entries are checked;
+// false after "stotab check: LIBRARY: cause" on standard error when it cannot
+// be read (from the start, or from some line on): the other libraries are
+// still checked.
+bool checkFile(const std::string& file, const CheckOptions& options, WorkPool& pool,
+               Output& output) {
   std::string problem;
+  const InputStamp stamp(libraryPath(file));
   if (const std::unique_ptr<TextFile> library = tryOpenLibrary(file, problem)) {
     try {
-      return checkLibrary(libraryText(*library), options, pool);
+      LibrarySummary summary =
+          checkLibrary(*library, options, pool, [&](const CheckedEntry& entry) {
+            ++output.counts.entries;
+            for (const Finding& finding : entry.findings) output.add(file, &entry, finding);
+          });
+      for (Finding& finding : summary.fileFindings) {
+        if (finding.code == "no-entries") finding.message += loneCarriageReturnNote(file);
+        output.add(file, nullptr, finding);
+      }
+      ++output.counts.files;
+      if (!stamp.changed()) return true;
+      // The findings came from two versions of the file: the library counts as unreadable.
+      problem = "changed while it was read";
     } catch (const FatalError& error) {
       problem = error.cause();  // a refused read, a line without end
     }
   }
   std::fprintf(stderr, "stotab check: %s: %s\n", printableName(file).c_str(),
                printableName(problem).c_str());
-  return std::nullopt;
+  return false;
 }
 
 int runCheck(const CheckCommandOptions& options) {
@@ -175,17 +192,7 @@ int runCheck(const CheckCommandOptions& options) {
   Output output(options.json);
   bool unreadable = false;
   for (const std::string& file : options.libraries) {
-    const std::optional<LibraryCheck> check = checkFile(file, options.check, pool);
-    if (!check) {
-      unreadable = true;
-      continue;
-    }
-    ++output.counts.files;
-    output.counts.entries += static_cast<std::int64_t>(check->entries.size());
-    for (const Finding& finding : check->fileFindings) output.add(file, nullptr, finding);
-    for (const CheckedEntry& entry : check->entries) {
-      for (const Finding& finding : entry.findings) output.add(file, &entry, finding);
-    }
+    if (!checkFile(file, options.check, pool, output)) unreadable = true;
     if (!output.flush()) unreadable = true;
   }
   if (!output.finish()) throw CommandError(kExitFiles, "write error on standard output");

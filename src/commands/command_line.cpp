@@ -12,6 +12,7 @@
 #include "commands/check_command.h"
 #include "commands/command.h"
 #include "commands/command_error.h"
+#include "commands/import_command.h"
 #include "commands/list_command.h"
 #include "commands/open_library.h"
 #include "commands/printable_name.h"
@@ -21,7 +22,8 @@
 #include "commands/site_command.h"
 #include "core/fatal.h"
 #include "driver/run.h"
-#include "site/atomic_file.h"
+#include "output/output_files.h"
+#include "parallel/work_pool.h"
 
 namespace stotab {
 
@@ -76,8 +78,8 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
         d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
       }
@@ -179,6 +181,8 @@ int runChosen(const CLI::App& app, const ChosenCommand& chosen) {
     message = prefix + file + ": " + error.cause();
   } catch (const std::bad_alloc&) {
     message = prefix + "not enough memory";
+  } catch (const ThreadStartError& error) {
+    message = prefix + error.what();
   }
   writeTo(stderr, printableName(message) + "\n");
   return status;
@@ -204,6 +208,7 @@ int runCommandLine(int argc, char** argv) {
   addSiteCommand(app, chosen);
   addPropsCommand(app, chosen);
   addCheckCommand(app, chosen);
+  addImportCommand(app, chosen);
   for (CLI::App* command : app.get_subcommands({})) {
     command->group("Commands");
     command->set_help_flag("-h,--help", "show this help and an example");
@@ -229,8 +234,8 @@ int runCommandLine(int argc, char** argv) {
     return kExitSuccess;
   } catch (const CLI::ParseError& error) {
     const CLI::App* command = parsedCommand(app);
-    return usageError(app, command, error.what() + optionSuggestion(command ? *command : app,
-                                                                     argc, argv));
+    return usageError(app, command,
+                      error.what() + optionSuggestion(command ? *command : app, argc, argv));
   }
 
   if (helpCommand->parsed()) {

@@ -158,8 +158,7 @@ void addEntryChoice(CLI::App& command, EntryChoice& choice, AllEntries all) {
                       "the first entry of an atom or ion: Fe+, H-, Xe; with a key if the "
                       "library has several: \"Fe+ 2\"")
           ->type_name("\"LABEL [KEY]\"");
-  std::vector<CLI::Option*> options = {choice.selectOption, choice.entryOption,
-                                       choice.ionOption};
+  std::vector<CLI::Option*> options = {choice.selectOption, choice.entryOption, choice.ionOption};
   if (all == AllEntries::kAccepted) {
     choice.allOption = command.add_flag("--all", choice.all, "every entry of the library");
     options.push_back(choice.allOption);

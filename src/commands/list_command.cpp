@@ -12,8 +12,8 @@
 #include "commands/command_error.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
-#include "commands/shared_options.h"
 #include "commands/printable_name.h"
+#include "commands/shared_options.h"
 #include "library/library_scan.h"
 #include "records/text_file.h"
 
@@ -33,8 +33,8 @@ constexpr const char* kFooter =
     "\n"
     "Exit status: 0 when every entry was read; 1 when an entry cannot be read\n"
     "(it is listed with its error, and LIBRARY:LINE: message goes to standard\n"
-    "error); 2 for a usage error; 3 when the library cannot be read or the list\n"
-    "cannot be written.\n";
+    "error) or the library holds no entries; 2 for a usage error; 3 when the\n"
+    "library cannot be read or the list cannot be written.\n";
 
 struct ListOptions {
   std::string library;
@@ -65,6 +65,7 @@ int runList(const ListOptions& options) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     throw CommandError(kExitFiles, "write error on standard output");
   }
+  if (rows.empty()) throw CommandError(kExitEntryFault, noEntriesMessage(options.library));
   return status;
 }
 

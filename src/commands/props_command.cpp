@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -26,12 +31,17 @@
 #include "library/library_scan.h"
 #include "library/selection.h"
 #include "model/labels.h"
+#include "output/input_stamp.h"
+#include "output/output_files.h"
 #include "parallel/work_pool.h"
+#include "props_output/grid_sections.h"
 #include "props_output/non_finite.h"
 #include "props_output/props_csv.h"
+#include "props_output/props_hdf5.h"
 #include "props_output/props_json.h"
 #include "props_output/props_table.h"
-#include "site/atomic_file.h"
+#include "props_output/text_sink.h"
+#include "site/entry_names.h"
 #include "site/entry_outputs.h"
 
 namespace stotab {
@@ -59,11 +69,16 @@ constexpr const char* kFooter =
     "  report      norms, moments, energies, virial ratio, overlaps (likewise)\n"
     "  all         all of these\n"
     "Grids are FROM:TO:N (equally spaced) or FROM:TO:N:log, 2 to 1000000 points:\n"
-    "r in bohr (default 1e-5:50:1000:log), p in 1/bohr (1e-4:100:1000:log), s =\n"
+    "r in bohr (default 1e-5:END:1000:log), p in 1/bohr (1e-4:END:1000:log), each\n"
+    "END the entry's own, beyond which at most 1e-10 of its electrons lie (standard\n"
+    "error names what lies beyond a grid given here, the JSON always), s =\n"
     "sin(theta)/lambda in 1/angstrom (0:2:1000), or --q-grid for q = 4 pi s in\n"
-    "1/bohr. Atomic units throughout. A CSV holds one grid (density and orbitals,\n"
-    "momentum and compton, or formfactor); with --all, the totals of every entry,\n"
-    "each row led by entry,nei,zz,key. --core takes orbital numbers (from 1) or\n"
+    "1/bohr. Atomic units throughout; every output names the unit of each\n"
+    "quantity and describes each grid. A CSV holds one grid (density and\n"
+    "orbitals, momentum and compton, or formfactor); with --all, the totals of\n"
+    "every entry, each row led by label,Z,charge,nei,zz,key,entry. --format hdf5\n"
+    "writes an HDF5 file (-o FILE needed): a group per entry, named as on the\n"
+    "site, a dataset per quantity. --core takes orbital numbers (from 1) or\n"
     "labels, or none; by default the largest noble-gas core the entry holds.\n"
     "Values that are not finite are null in JSON and nan/inf in CSV and tables,\n"
     "each named on standard error.\n"
@@ -72,13 +87,15 @@ constexpr const char* kFooter =
     "  stotab props examples/stotab.src --select \"18 18.0 2\" -o ar.json\n"
     "  stotab props examples/stotab.src --entry 6 --what formfactor --format csv\n"
     "  stotab props examples/stotab.src --all --what moments --format table\n"
+    "  stotab props examples/stotab.src --all --format hdf5 -o atoms.h5\n"
     "  stotab props examples/stotab.src --ion Ne --what moments --format table\n"
     "\n"
     "Exit status: 0 when the output was written; 1 when a chosen entry cannot\n"
     "be read (LIBRARY:LINE: message); 2 for a usage error or a bad request (a\n"
     "grid, a property, a format or a core that cannot be, a selection, entry\n"
     "number or label the library does not hold); 3 when the library cannot be read or\n"
-    "the output cannot be written. Nothing is written unless the status is 0.\n";
+    "changed while it was read, or the output cannot be written. Nothing is\n"
+    "written unless the status is 0.\n";
 
 struct PropsOptions {
   std::string library;
@@ -91,7 +108,7 @@ struct PropsOptions {
   int jobs = 0;
 };
 
-enum class Format { kJson, kCsv, kTable };
+enum class Format { kJson, kCsv, kTable, kHdf5 };
 
 // What the options ask for, read and checked.
 struct Request {
@@ -99,6 +116,10 @@ struct Request {
   PropertyRequest properties;  // grids set, the core per entry
   std::optional<CoreChoice> core;
   Format format = Format::kJson;
+  PropsGrids grids;  // the ranges of the grids, for their descriptions
+  // Whether the r and p grids are the user's; otherwise each entry's own.
+  bool givenR = false;
+  bool givenP = false;
 };
 
 [[noreturn]] void refuse(const std::string& message, int status = kExitUsage) {
@@ -111,7 +132,11 @@ Request readRequest(const PropsOptions& options) {
   std::string problem;
   request.format = options.format == "csv"     ? Format::kCsv
                    : options.format == "table" ? Format::kTable
+                   : options.format == "hdf5"  ? Format::kHdf5
                                                : Format::kJson;
+  if (request.format == Format::kHdf5 && (options.output.empty() || options.output == "-")) {
+    refuse("--format hdf5 needs -o FILE: an HDF5 file is written to a file");
+  }
   const std::string what =
       options.what.empty() ? (request.format == Format::kCsv ? "density" : "all") : options.what;
   const std::optional<PropsContent> content = parseWhat(what, problem);
@@ -127,16 +152,21 @@ Request readRequest(const PropsOptions& options) {
     const char* option;
     const std::string& text;
     std::vector<double>& grid;
-  } grids[] = {{"--r-grid", options.rGrid, request.properties.rGrid},
-               {"--p-grid", options.pGrid, request.properties.pGrid},
+    GridRange& range;
+  } grids[] = {{"--r-grid", options.rGrid, request.properties.rGrid, request.grids.r},
+               {"--p-grid", options.pGrid, request.properties.pGrid, request.grids.p},
                {options.qGrid.empty() ? "--s-grid" : "--q-grid",
-                options.qGrid.empty() ? options.sGrid : options.qGrid, request.properties.sGrid}};
+                options.qGrid.empty() ? options.sGrid : options.qGrid, request.properties.sGrid,
+                request.grids.s}};
   for (const auto& grid : grids) {
     if (grid.text.empty()) continue;  // the default grid
     const std::optional<GridRange> range = parseGrid(grid.text, problem);
     if (!range) refuse(std::string(grid.option) + " " + grid.text + ": " + problem);
     grid.grid = makeGrid(*range);
+    grid.range = *range;
   }
+  request.givenR = !options.rGrid.empty();
+  request.givenP = !options.pGrid.empty();
   if (!options.qGrid.empty())
     request.properties.scatteringVariable = ScatteringVariable::kMomentumTransfer;
   if (!options.core.empty()) {
@@ -146,43 +176,15 @@ Request readRequest(const PropsOptions& options) {
   return request;
 }
 
-// The entries to write, in file order, each with its number and selection.
+// The entries to write, in file order, each with its number, selection and
+// name on the site.
 struct Chosen {
   LibraryEntry entry;
   std::int64_t number = 0;
   AtomSelection selection;
-};
-
-// The entries the options pick; a CommandError when the library does not hold them.
-std::vector<Chosen> chooseEntries(const PropsOptions& options) {
-  std::vector<Chosen> chosen;
-  if (!options.choice.all) {
-    ChosenEntry one = chooseEntry(options.library, options.choice);
-    chosen.push_back({std::move(one.entry), one.number, one.selection});
-    return chosen;
-  }
-  const std::unique_ptr<TextFile> library = openLibrary(options.library);
-  std::int64_t number = 0;
-  bool faulty = false;
-  LibraryScanner scanner(*library);
-  while (std::optional<LibraryEntry> entry = scanner.next()) {
-    ++number;
-    if (entry->fault) {
-      const std::string line = printableName(faultLine(options.library, *entry->fault));
-      std::fprintf(stderr, "%s\n", line.c_str());
-      faulty = true;
-    }
-    const AtomSelection selection = selectionOf(entry->header);
-    chosen.push_back({std::move(*entry), number, selection});
-  }
-  if (faulty) refuse("entries that cannot be read: nothing written", kExitEntryFault);
-  return chosen;
-}
-
-// One entry computed and written out as text, with its notes for stderr.
-struct Written {
-  std::string text;
-  std::vector<std::string> notes;
+  std::string name;
+  std::optional<std::vector<int>> core;  // --core resolved for the entry
+  PropsGrids grids;                      // the request's, or the entry's own
 };
 
 std::string entryName(const PropsOptions& options, const Chosen& chosen) {
@@ -190,106 +192,450 @@ std::string entryName(const PropsOptions& options, const Chosen& chosen) {
          ionLabel(*chosen.entry.wf) + ", line " + std::to_string(chosen.entry.headerLine) + ")";
 }
 
-Written writeEntry(const PropsOptions& options, const Request& request, const Chosen& chosen,
-                   const std::vector<int>* core, bool first, WorkPool& pool) {
-  const WaveFunction& wf = *chosen.entry.wf;
-  const bool json = request.format == Format::kJson;
-  const bool withReport =
-      json || (request.format == Format::kTable && request.content.has(PropsSection::kReport));
-  Written written;
-  std::unique_ptr<Evaluation> evaluation;
+// --core for one entry; a CommandError when the entry lacks an orbital it names.
+void resolveCoreOf(const PropsOptions& options, const Request& request, Chosen& chosen) {
+  if (!request.core) return;
   std::string problem;
-  if (withReport) {
-    try {
-      evaluation = evaluateEntry(wf, &pool);
-    } catch (const FatalError& error) {
-      problem = error.cause();
-      written.notes.push_back("the report's quantities cannot be evaluated: " + problem + "; " +
-                              (json ? "report is null" : "the report section says so"));
-    }
-  }
-  PropertyRequest propertyRequest = request.properties;
-  if (core != nullptr) propertyRequest.coreOrbitals = *core;
-  const Properties properties = computeProperties(wf, propertyRequest, &pool);
-
-  const PropsEntry entry{chosen.number,
-                         chosen.entry.headerLine,
-                         chosen.entry.header,
-                         chosen.selection,
-                         &wf,
-                         evaluation.get(),
-                         problem,
-                         &properties};
-  const bool basisAndReport = json || request.content.has(PropsSection::kBasis) || withReport;
-  for (const std::string& note : nonFiniteValues(entry, request.content, basisAndReport)) {
-    written.notes.push_back(json ? note + "; written as null" : note);
-  }
-  if (json) {
-    written.text = propsJsonEntryText(entry, request.content, first);
-  } else if (request.format == Format::kCsv) {
-    written.text =
-        options.choice.all ? (first ? propsCsvEveryEntryHeader(entry, request.content) : std::string()) +
-                          propsCsvEveryEntryRows(entry, request.content)
-                    : propsCsv(entry, request.content);
-  } else {
-    written.text = (first ? "" : "\n") + propsTable(entry, request.content);
-  }
-  return written;
+  chosen.core = resolveCore(*chosen.entry.wf, *request.core, problem);
+  if (!chosen.core)
+    refuse(entryName(options, chosen) + ": --core " + options.core + ": " + problem);
 }
 
-// Where the output goes: a file written under a temporary name and renamed
-// when complete, or standard output (no -o, or "-o -").
-class Output {
+// The grids of one entry: those the user gave, the entry's own default r and
+// p grids otherwise.
+void chooseGridsOf(const Request& request, Chosen& chosen) {
+  chosen.grids = request.grids;
+  if (request.givenR && request.givenP) return;
+  const PropsGrids own = entryDefaultGrids(*chosen.entry.wf);
+  if (!request.givenR) chosen.grids.r = own.r;
+  if (!request.givenP) chosen.grids.p = own.p;
+}
+
+// The entries the options pick, one after the other in file order. With
+// --all the library is read twice: once to find every fault and core that
+// cannot be before anything is written, holding one entry at a time, then
+// entry by entry as they are written.
+class EntryStream {
  public:
-  explicit Output(const std::string& path) {
-    if (!path.empty() && path != "-") file_ = std::make_unique<AtomicFile>(path);
-  }
-  void write(const std::string& text) {
-    if (file_) {
-      file_->write(text);
-    } else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
-      throw OutputError(std::string("standard output: ") + std::strerror(errno));
+  EntryStream(const PropsOptions& options, const Request& request)
+      : options_(options), request_(request) {
+    if (!options.choice.all) {
+      ChosenEntry one = chooseEntry(options.library, options.choice);
+      one_ = Chosen{std::move(one.entry), one.number, one.selection, std::move(one.name), {}, {}};
+      resolveCoreOf(options, request, *one_);
+      chooseGridsOf(request, *one_);
+      return;
     }
-  }
-  void finish() {
-    if (file_) {
-      file_->commit();
-    } else if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-      throw OutputError(std::string("standard output: ") + std::strerror(errno));
+    bool faulty = false;
+    {
+      const std::unique_ptr<TextFile> library = openLibrary(options.library);
+      LibraryScanner scanner(*library);
+      std::int64_t number = 0;
+      while (std::optional<LibraryEntry> entry = scanner.next()) {
+        ++number;
+        if (entry->fault) {
+          const std::string line = printableName(faultLine(options.library, *entry->fault));
+          std::fprintf(stderr, "%s\n", line.c_str());
+          faulty = true;
+          continue;
+        }
+        Chosen chosen{std::move(*entry), number, {}, {}, {}, {}};
+        resolveCoreOf(options, request, chosen);
+      }
     }
+    if (faulty) refuse("entries that cannot be read: nothing written", kExitEntryFault);
+    library_ = openLibrary(options.library);
+    scanner_ = std::make_unique<LibraryScanner>(*library_);
+  }
+
+  // The next entry; none after the last.
+  std::optional<Chosen> next() {
+    if (!scanner_) return std::exchange(one_, std::nullopt);
+    std::optional<LibraryEntry> entry = scanner_->next();
+    if (!entry) return std::nullopt;
+    if (entry->fault) {
+      // The first reading found none: the library changed under the command.
+      refuse(options_.library + ": changed while it was read (line " +
+                 std::to_string(entry->fault->line) + ": " + entry->fault->message + ")",
+             kExitFiles);
+    }
+    Chosen chosen{std::move(*entry), ++number_, {}, {}, {}, {}};
+    chosen.selection = selectionOf(chosen.entry.header);
+    chosen.name = namer_.next(*chosen.entry.wf);
+    resolveCoreOf(options_, request_, chosen);
+    chooseGridsOf(request_, chosen);
+    return chosen;
   }
 
  private:
-  std::unique_ptr<AtomicFile> file_;
+  const PropsOptions& options_;
+  const Request& request_;
+  std::optional<Chosen> one_;
+  std::unique_ptr<TextFile> library_;
+  std::unique_ptr<LibraryScanner> scanner_;
+  EntryNamer namer_;
+  std::int64_t number_ = 0;
 };
 
-int writeEntries(const PropsOptions& options, const Request& request,
-                 const std::vector<Chosen>& chosen,
-                 const std::vector<std::optional<std::vector<int>>>& cores) {
-  WorkPool pool(jobsOrDefault(options.jobs));
-  Output output(options.output);
-  if (request.format == Format::kJson) output.write(propsJsonStart(options.library));
-  // A few entries at a time, side by side on the pool, each written in file
-  // order as soon as its batch is done: the memory held stays that of a batch.
-  const std::size_t batch = static_cast<std::size_t>(std::max(2, 2 * pool.threads()));
-  for (std::size_t start = 0; start < chosen.size(); start += batch) {
-    const std::size_t count = std::min(batch, chosen.size() - start);
-    std::vector<Written> written(count);
-    pool.forEach(count, [&](std::size_t i) {
-      const std::size_t at = start + i;
-      written[i] = writeEntry(options, request, chosen[at], cores[at] ? &*cores[at] : nullptr,
-                              at == 0, pool);
-    });
-    for (std::size_t i = 0; i < count; ++i) {
-      for (const std::string& note : written[i].notes) {
-        const std::string line =
-            printableName(entryName(options, chosen[start + i]) + ": " + note);
-        std::fprintf(stderr, "stotab props: %s\n", line.c_str());
-      }
-      output.write(written[i].text);
+// Bytes to standard output; a failure is an OutputError.
+class StandardOutputSink : public TextSink {
+ public:
+  void write(std::string_view bytes) override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+      throw OutputError(std::string("standard output: ") + std::strerror(errno));
+  }
+  void finish() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+      throw OutputError(std::string("standard output: ") + std::strerror(errno));
+  }
+};
+
+// Bytes to a file of the output layer, renamed onto its target by finish().
+class FileSink : public TextSink {
+ public:
+  explicit FileSink(const std::string& path) : file_(files_.add(path)) {}
+  void write(std::string_view bytes) override { file_.write(bytes); }
+  void finish() { files_.commit(); }
+
+ private:
+  OutputSet files_;
+  OutputFile& file_;
+};
+
+// An HDF5 file written under a temporary name in the target's folder (the
+// HDF5 library writes to a path, not to a stream), created exclusively and
+// renamed onto the target when complete; removed when not. A link is
+// followed: the file it names is replaced. A target that is neither a
+// regular file nor missing (a device, a FIFO: HDF5 needs a file it can seek)
+// is refused.
+class Hdf5Output {
+ public:
+  Hdf5Output(const std::string& path, std::string_view library) : target_(path) {
+    std::error_code error;
+    for (int links = 0; std::filesystem::is_symlink(target_, error) && links < 40; ++links) {
+      const std::filesystem::path next = std::filesystem::read_symlink(target_, error);
+      target_ = next.is_absolute() ? next : target_.parent_path() / next;
+    }
+    const std::filesystem::file_status status = std::filesystem::status(target_, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      throw OutputError(path + ": not a regular file (an HDF5 file is written to a file)");
+    }
+    std::random_device random;
+    const std::string name = "." + target_.filename().string() + "." + std::to_string(random()) +
+                             std::to_string(random()) + ".tmp";
+    temporary_ = target_.parent_path() / name;
+    try {
+      writer_.emplace(temporary_, library);
+    } catch (const Hdf5Error& failure) {
+      throw OutputError(path + ": " + failure.what());
+    }
+    path_ = path;
+  }
+  ~Hdf5Output() {
+    if (!temporary_.empty()) {
+      writer_.reset();
+      std::error_code ignored;
+      std::filesystem::remove(temporary_, ignored);
     }
   }
-  if (request.format == Format::kJson) output.write(propsJsonEnd(!chosen.empty()));
+  Hdf5Output(const Hdf5Output&) = delete;
+  Hdf5Output& operator=(const Hdf5Output&) = delete;
+
+  PropsHdf5Writer& writer() { return *writer_; }
+  void finish() {
+    try {
+      writer_->close();
+    } catch (const Hdf5Error& failure) {
+      throw OutputError(path_ + ": " + failure.what());
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary_, target_, error);
+    if (error) throw OutputError(path_ + ": " + error.message());
+    temporary_.clear();
+  }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::string path_;
+  std::optional<PropsHdf5Writer> writer_;
+};
+
+// Where the output goes, in the format asked for: entries are handed to it in
+// file order, whole or a part at a time.
+class PropsOutput {
+ public:
+  PropsOutput(const PropsOptions& options, const Request& request, const InputStamp& stamp)
+      : options_(options), request_(request), stamp_(stamp) {
+    if (request.format == Format::kHdf5) {
+      hdf5_.emplace(options.output, options.library);
+      return;
+    }
+    if (options.output.empty() || options.output == "-") {
+      sink_ = std::make_unique<StandardOutputSink>();
+    } else {
+      sink_ = std::make_unique<FileSink>(options.output);
+    }
+    text_.emplace(*sink_);
+    if (request.format == Format::kJson) json_.emplace(*text_, options.library);
+  }
+
+  // Everything of the entry before its grid sections (all of it for a CSV's
+  // or a table's entry written whole).
+  void beginEntry(const PropsEntry& entry) {
+    const PropsContent& content = request_.content;
+    switch (request_.format) {
+      case Format::kJson: json_->beginEntry(entry, content); break;
+      case Format::kHdf5: hdf5_->writer().beginEntry(entry, content); break;
+      case Format::kCsv:
+        if (options_.choice.all) {
+          if (first_) writePropsCsvEveryEntryHeader(*text_, entry, content);
+          writePropsCsvEveryEntryRows(*text_, entry, content);
+        } else {
+          writePropsCsv(*text_, entry, content);
+        }
+        break;
+      case Format::kTable:
+        if (!first_) text_->append('\n');
+        text_->append(propsTable(entry, content));
+        break;
+    }
+    first_ = false;
+  }
+  // The grid sections of `entry` that `content` names.
+  void gridSections(const PropsEntry& entry, const PropsContent& content) {
+    if (request_.format != Format::kJson && request_.format != Format::kHdf5) return;
+    for (const GridSection& section :
+         stotab::gridSections(*entry.properties, content, entry.grids)) {
+      if (json_) json_->gridSection(entry, section);
+      if (hdf5_) hdf5_->writer().gridSection(entry, section);
+    }
+  }
+  void endEntry() {
+    if (json_) json_->endEntry();
+    if (hdf5_) hdf5_->writer().endEntry();
+  }
+  // Whether the format writes an entry a grid at a time (with beginEntry
+  // holding none of the grids).
+  bool inParts() const { return json_.has_value() || hdf5_.has_value(); }
+
+  void finish() {
+    // A library that changed while it was read leaves every file unwritten.
+    if (stamp_.changed()) throw CommandError(kExitFiles, changedMessage(options_.library));
+    if (hdf5_) {
+      hdf5_->finish();
+      return;
+    }
+    if (json_) {
+      json_->finish();
+      text_->append('\n');
+    }
+    text_->flush();
+    if (auto* file = dynamic_cast<FileSink*>(sink_.get())) file->finish();
+    if (auto* console = dynamic_cast<StandardOutputSink*>(sink_.get())) console->finish();
+  }
+
+ private:
+  const PropsOptions& options_;
+  const Request& request_;
+  const InputStamp& stamp_;
+  std::unique_ptr<TextSink> sink_;
+  std::optional<BufferedText> text_;
+  std::optional<PropsJsonWriter> json_;
+  std::optional<Hdf5Output> hdf5_;
+  bool first_ = true;
+};
+
+// Memory the properties of an entry take, in bytes: every grid value the
+// request asks for, per orbital and in total (what computeProperties holds
+// at its peak, its scratch arrays on the r grid included).
+std::size_t propertyBytes(const WaveFunction& wf, const PropertyRequest& request) {
+  const std::size_t orbitals = static_cast<std::size_t>(orbitalCount(wf));
+  std::size_t values = 0;
+  if (request.density) values += request.rGrid.size() * (5 * orbitals + 9);
+  if (request.momentum) values += request.pGrid.size() * (orbitals + 2);
+  if (request.compton) values += request.pGrid.size() * (orbitals + 2);
+  if (request.formFactor) values += request.sGrid.size() * (orbitals + 4);
+  return values * sizeof(double);
+}
+
+// Entries are computed side by side until their grids reach this many bytes;
+// an entry beyond it alone, a grid at a time.
+constexpr std::size_t kBatchBytes = std::size_t{192} << 20;
+
+// One entry computed: its evaluation, properties and notes for stderr.
+struct Computed {
+  Chosen chosen;
+  std::unique_ptr<Evaluation> evaluation;
+  std::string problem;
+  std::unique_ptr<Properties> properties;
+  std::vector<std::string> notes;
+  std::optional<TermEnergies> term;  // where the format shows it
+};
+
+bool withReport(const Request& request) {
+  return request.format == Format::kJson || request.format == Format::kHdf5 ||
+         (request.format == Format::kTable && request.content.has(PropsSection::kReport));
+}
+
+bool nullsNonFinite(const Request& request) { return request.format == Format::kJson; }
+
+PropertyRequest propertyRequestOf(const Request& request, const Chosen& chosen) {
+  PropertyRequest properties = request.properties;
+  if (chosen.core) properties.coreOrbitals = *chosen.core;
+  if (!request.givenR) properties.rGrid = makeGrid(chosen.grids.r);
+  if (!request.givenP) properties.pGrid = makeGrid(chosen.grids.p);
+  properties.beyondGrids = true;
+  return properties;
+}
+
+PropsEntry propsEntryOf(const Computed& computed) {
+  return {computed.chosen.number,
+          computed.chosen.entry.headerLine,
+          computed.chosen.entry.header,
+          computed.chosen.selection,
+          computed.chosen.entry.wf.get(),
+          computed.evaluation.get(),
+          computed.problem,
+          computed.properties.get(),
+          computed.chosen.name,
+          computed.chosen.grids,
+          computed.term ? &*computed.term : nullptr};
+}
+
+// The share of the electrons beyond the end of a grid the user gave, where it
+// is more than a default grid leaves out.
+std::vector<std::string> beyondGridNotes(const Request& request, const Properties& properties) {
+  std::vector<std::string> notes;
+  const auto note = [&](bool given, const std::optional<double>& fraction,
+                        const std::vector<double>& grid, const char* variable, const char* unit,
+                        const char* option) {
+    if (!given || !fraction || grid.empty() || !(*fraction > kGridTailFraction)) return;
+    double end = 0.0;
+    for (double point : grid) end = std::max(end, std::fabs(point));
+    char text[160];
+    std::snprintf(text, sizeof text, "%.2g of the electrons lie beyond %s = %s %s, the end of %s",
+                  *fraction, variable, realText(end).c_str(), unit, option);
+    notes.emplace_back(text);
+  };
+  note(request.givenR, properties.fractionBeyondR, properties.r, "r", "bohr", "--r-grid");
+  note(request.givenP, properties.fractionBeyondP, properties.p, "p", "1/bohr", "--p-grid");
+  return notes;
+}
+
+void addNotes(Computed& computed, const Request& request, const PropsContent& content,
+              bool basisAndReport) {
+  for (const std::string& note : beyondGridNotes(request, *computed.properties)) {
+    computed.notes.push_back(note);
+  }
+  for (const std::string& note : nonFiniteValues(propsEntryOf(computed), content, basisAndReport)) {
+    computed.notes.push_back(nullsNonFinite(request) ? note + "; written as null" : note);
+  }
+}
+
+// The entry's report (where the format shows it) and the properties of
+// `properties`, with the notes on values that are not finite in `content`.
+void compute(Computed& computed, const Request& request, const PropertyRequest& properties,
+             const PropsContent& content, bool basisAndReport, WorkPool& pool,
+             TermCoefficientCache& terms) {
+  const WaveFunction& wf = *computed.chosen.entry.wf;
+  if (basisAndReport && withReport(request)) {
+    computed.term = computeTermEnergies(wf, &terms);
+    try {
+      computed.evaluation = evaluateEntry(wf, &pool);
+    } catch (const FatalError& error) {
+      computed.problem = error.cause();
+      computed.notes.push_back(
+          "the report's quantities cannot be evaluated: " + computed.problem + "; " +
+          (request.format == Format::kTable ? "the report section says so" : "report is null"));
+    }
+  }
+  computed.properties = std::make_unique<Properties>(computeProperties(wf, properties, &pool));
+  const bool notesOfBasis =
+      basisAndReport && (request.format == Format::kJson || request.format == Format::kHdf5 ||
+                         request.content.has(PropsSection::kBasis) || withReport(request));
+  addNotes(computed, request, content, notesOfBasis);
+}
+
+void printNotes(const PropsOptions& options, const Computed& computed) {
+  for (const std::string& note : computed.notes) {
+    const std::string line = printableName(entryName(options, computed.chosen) + ": " + note);
+    std::fprintf(stderr, "stotab props: %s\n", line.c_str());
+  }
+}
+
+// An entry too large to compute whole: its report and moments first, then
+// one grid at a time, each written before the next is computed.
+void writeInParts(const PropsOptions& options, const Request& request, Chosen chosen,
+                  PropsOutput& output, WorkPool& pool, TermCoefficientCache& terms) {
+  const PropertyRequest whole = propertyRequestOf(request, chosen);
+  Computed computed{std::move(chosen), {}, {}, {}, {}, {}};
+  PropertyRequest first = whole;
+  first.density = first.momentum = first.compton = first.formFactor = false;
+  PropsContent momentsOnly;
+  if (request.content.has(PropsSection::kMoments)) momentsOnly.add(PropsSection::kMoments);
+  compute(computed, request, first, momentsOnly, true, pool, terms);
+  printNotes(options, computed);
+  output.beginEntry(propsEntryOf(computed));
+  for (const GridKind grid : {GridKind::kR, GridKind::kP, GridKind::kS}) {
+    PropsContent content;
+    for (std::size_t i = 0; i < kPropsSectionNames.size(); ++i) {
+      const auto section = static_cast<PropsSection>(i);
+      if (request.content.has(section) && gridOf(section) == grid) content.add(section);
+    }
+    if (content.sections == PropsContent{}.sections) continue;
+    PropertyRequest part = whole;
+    part.expectations = false;
+    part.density = grid == GridKind::kR && whole.density;
+    part.momentum = grid == GridKind::kP && whole.momentum;
+    part.compton = grid == GridKind::kP && whole.compton;
+    part.formFactor = grid == GridKind::kS && whole.formFactor;
+    computed.notes.clear();
+    computed.properties.reset();
+    compute(computed, request, part, content, false, pool, terms);
+    printNotes(options, computed);
+    output.gridSections(propsEntryOf(computed), content);
+  }
+  output.endEntry();
+}
+
+int writeEntries(const PropsOptions& options, const Request& request, EntryStream& entries,
+                 const InputStamp& stamp) {
+  WorkPool pool(jobsOrDefault(options.jobs));
+  PropsOutput output(options, request, stamp);
+  TermCoefficientCache terms;  // libraries repeat their configurations
+  // A few entries at a time, side by side on the pool, each written in file
+  // order as soon as its batch is done: the memory held stays that of a
+  // batch, whose grids stay within kBatchBytes.
+  const std::size_t most = static_cast<std::size_t>(std::max(2, 2 * pool.threads()));
+  std::optional<Chosen> pending = entries.next();
+  while (pending) {
+    std::vector<Computed> batch;
+    std::size_t bytes = 0;
+    while (pending && batch.size() < most) {
+      const std::size_t size =
+          propertyBytes(*pending->entry.wf, propertyRequestOf(request, *pending));
+      if (!batch.empty() && bytes + size > kBatchBytes) break;
+      bytes += size;
+      batch.push_back({std::move(*pending), {}, {}, {}, {}, {}});
+      pending = entries.next();
+    }
+    if (batch.size() == 1 && bytes > kBatchBytes && output.inParts()) {
+      writeInParts(options, request, std::move(batch.front().chosen), output, pool, terms);
+      continue;
+    }
+    pool.forEach(batch.size(), [&](std::size_t i) {
+      compute(batch[i], request, propertyRequestOf(request, batch[i].chosen), request.content, true,
+              pool, terms);
+    });
+    for (Computed& computed : batch) {
+      printNotes(options, computed);
+      const PropsEntry entry = propsEntryOf(computed);
+      output.beginEntry(entry);
+      output.gridSections(entry, request.content);
+      output.endEntry();
+    }
+  }
   output.finish();
   return kExitSuccess;
 }
@@ -301,22 +647,13 @@ int runProps(const PropsOptions& options) {
     if (std::filesystem::is_directory(options.output, ignored)) {
       refuse("-o " + options.output + " is a folder: -o names the file to write");
     }
-    if (!isStandardInput(options.library) &&
-        std::filesystem::equivalent(options.output, options.library, ignored)) {
+    if (sameFile(options.output, libraryPath(options.library))) {
       refuse("-o " + options.output + " is the library itself");
     }
   }
-  const std::vector<Chosen> chosen = chooseEntries(options);
-  std::vector<std::optional<std::vector<int>>> cores(chosen.size());
-  if (request.core) {
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-      std::string problem;
-      cores[i] = resolveCore(*chosen[i].entry.wf, *request.core, problem);
-      if (!cores[i])
-        refuse(entryName(options, chosen[i]) + ": --core " + options.core + ": " + problem);
-    }
-  }
-  return writeEntries(options, request, chosen, cores);
+  const InputStamp stamp(libraryPath(options.library));
+  EntryStream entries(options, request);
+  return writeEntries(options, request, entries, stamp);
 }
 
 }  // namespace
@@ -342,9 +679,9 @@ void addPropsCommand(CLI::App& app, ChosenCommand& chosen) {
   s->excludes(q);
   props->add_option("--core", options->core, "the core orbitals: numbers or labels, or none")
       ->type_name("LIST");
-  props->add_option("--format", options->format, "json, csv or table")
+  props->add_option("--format", options->format, "json, csv, table or hdf5 (with -o FILE)")
       ->type_name("FORMAT")
-      ->check(CLI::IsMember({"json", "csv", "table"}))
+      ->check(CLI::IsMember({"json", "csv", "table", "hdf5"}))
       ->capture_default_str();
   addOutputOption(*props, options->output, OutputKind::kFile);
   addJobsOption(*props, options->jobs);

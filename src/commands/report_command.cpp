@@ -12,11 +12,13 @@
 #include "commands/command_error.h"
 #include "commands/entry_choice.h"
 #include "commands/entry_table.h"
+#include "commands/open_library.h"
 #include "commands/printable_name.h"
 #include "commands/shared_options.h"
 #include "core/fatal.h"
+#include "output/input_stamp.h"
+#include "output/output_files.h"
 #include "parallel/work_pool.h"
-#include "site/atomic_file.h"
 #include "site/entry_outputs.h"
 
 namespace stotab {
@@ -45,8 +47,9 @@ constexpr const char* kFooter =
     "Exit status: 0 when its files were written; 1 when the entry cannot be\n"
     "loaded or evaluated (LIBRARY:LINE: message on standard error); 2 for a usage\n"
     "error, a refused --config file, or a choice that matches no entry; 3 when\n"
-    "the library cannot be read or a file cannot be written. Nothing is written\n"
-    "unless the status is 0.\n";
+    "the library cannot be read or changed while it was read, or a file cannot be\n"
+    "written (neither may be the library). Both files are written or neither:\n"
+    "nothing is written unless the status is 0.\n";
 
 struct ReportOptions {
   std::string library;
@@ -58,10 +61,10 @@ struct ReportOptions {
 // Writes every output of the entry into the folder, then names them on
 // standard output.
 int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
-                 const CitationSettings& citations) {
+                 const CitationSettings& citations, const InputStamp& stamp) {
   std::unique_ptr<Evaluation> results;
   try {
-    WorkPool pool(defaultJobCount());
+    WorkPool pool(jobsOrDefault(0));
     results = evaluateEntry(*chosen.entry.wf, &pool);
   } catch (const FatalError& error) {
     const EntryFault fault{error.number(), chosen.entry.headerLine, 0, error.cause(), true};
@@ -72,14 +75,22 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
       *chosen.entry.wf, *results,      chosen.selection,        chosen.entry.nsum,  citations,
       options.library,  chosen.number, chosen.entry.headerLine, chosen.entry.header};
   std::vector<std::filesystem::path> written;
-  createFolder(options.outDir);
   for (const EntryOutput& output : entryOutputs()) {
-    if (output.siteOnly) continue;
-    const auto file =
-        std::filesystem::path(options.outDir) / (chosen.name + std::string(output.suffix));
-    writeFileAtomically(file, output.render(evaluated));
-    written.push_back(file);
+    if (!output.siteOnly) {
+      written.push_back(std::filesystem::path(options.outDir) /
+                        (chosen.name + std::string(output.suffix)));
+    }
   }
+  refuseSameFiles({std::filesystem::path(libraryPath(options.library))}, written);
+  if (stamp.changed()) throw CommandError(kExitFiles, changedMessage(options.library));
+  createFolder(options.outDir);
+  // Both files or neither: they are renamed into place once both are written.
+  OutputSet files;
+  std::size_t at = 0;
+  for (const EntryOutput& output : entryOutputs()) {
+    if (!output.siteOnly) files.add(written[at++]).write(output.render(evaluated));
+  }
+  files.commit();
   for (const auto& file : written) std::printf("%s\n", printableName(file.string()).c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     throw CommandError(kExitFiles, "write error on standard output");
@@ -89,8 +100,9 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
 
 int runReport(const ReportOptions& options) {
   const CitationSettings citations = readConfigOption(options.config);
+  const InputStamp stamp(libraryPath(options.library));
   const ChosenEntry chosen = chooseEntry(options.library, options.choice);
-  return writeOutputs(options, chosen, citations);
+  return writeOutputs(options, chosen, citations, stamp);
 }
 
 }  // namespace

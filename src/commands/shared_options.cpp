@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <system_error>
 
 #include <CLI/CLI.hpp>
 
 #include "commands/command.h"
 #include "commands/command_error.h"
+#include "commands/printable_name.h"
 #include "parallel/work_pool.h"
 #include "settings/citation_settings.h"
 
@@ -60,7 +62,8 @@ std::optional<double> parseDecimal(std::string_view text, std::string& problem) 
     // Either too large for a double, or so small it is 0 or subnormal: only the
     // first is refused.
     std::size_t exponent = digits.find_first_of("eE");
-    if (exponent != std::string_view::npos && digits.find('-', exponent) == std::string_view::npos) {
+    if (exponent != std::string_view::npos &&
+        digits.find('-', exponent) == std::string_view::npos) {
       problem = "too large: " + std::string(text);
       return std::nullopt;
     }
@@ -124,12 +127,21 @@ void addLibraryArgument(CLI::App& command, std::vector<std::string>& libraries) 
 
 void addJobsOption(CLI::App& command, int& jobs) {
   command
-      .add_option("--jobs", jobs, "threads at work (default: STOTAB_JOBS or the processor count)")
+      .add_option("--jobs", jobs,
+                  "threads at work, at most the processors (default: STOTAB_JOBS or the "
+                  "processor count)")
       ->type_name("N")
       ->check(positiveNumber());
 }
 
-int jobsOrDefault(int jobs) { return jobs > 0 ? jobs : defaultJobCount(); }
+int jobsOrDefault(int jobs) {
+  if (jobs > 0) return limitedJobCount(jobs);
+  const JobSetting setting = jobSetting();
+  if (!setting.warning.empty()) {
+    std::fprintf(stderr, "stotab: warning: %s\n", printableName(setting.warning).c_str());
+  }
+  return setting.jobs;
+}
 
 void addConfigOption(CLI::App& command, std::string& file) {
   command.add_option("--config", file, "citation settings in TOML (see the README)")

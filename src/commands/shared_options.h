@@ -40,7 +40,9 @@ void addLibraryArgument(CLI::App& command, std::string& library);
 void addLibraryArgument(CLI::App& command, std::vector<std::string>& libraries);
 
 // --jobs N: the threads a command uses; 0 (not given) stands for the default,
-// STOTAB_JOBS or the processor count (see jobsOrDefault).
+// STOTAB_JOBS or the processor count. jobsOrDefault gives the count to use, at
+// most the processors, with a warning on standard error for a STOTAB_JOBS
+// that is not a whole number of 1 or more.
 void addJobsOption(CLI::App& command, int& jobs);
 int jobsOrDefault(int jobs);
 

@@ -9,13 +9,14 @@
 #include <CLI/CLI.hpp>
 
 #include "commands/command.h"
+#include "commands/command_error.h"
 #include "commands/entry_table.h"
 #include "commands/open_library.h"
 #include "commands/printable_name.h"
 #include "commands/progress_line.h"
 #include "commands/shared_options.h"
+#include "output/input_stamp.h"
 #include "parallel/work_pool.h"
-#include "site/atomic_file.h"
 #include "site/index_page.h"
 #include "site/site_builder.h"
 
@@ -29,20 +30,23 @@ constexpr const char* kFooter =
     "NAME.htm and text report NAME.out (NAME: symbol, charge, key, e.g. Ar-k2,\n"
     "Fe+2-k1; see the README), each with the bytes a run without arguments writes\n"
     "for the entry's selection, NAME.json, what stotab props writes for the entry\n"
-    "by default, and NAME-density.svg, its radial distribution by shell. Every file is written "
-    "under a temporary name and\n"
-    "renamed when complete; files of OUTDIR that the site does not write are left\n"
-    "alone. An entry that cannot be loaded or evaluated is named on standard error\n"
-    "as LIBRARY:LINE: message and skipped. On a terminal a progress line shows on\n"
+    "by default, and NAME-density.svg, its radial distribution by shell. A file\n"
+    "that holds the new bytes already is left alone; the others are written under\n"
+    "a temporary name and renamed when complete. Files of OUTDIR that the site\n"
+    "does not write are left alone; no output may be the library. An entry that\n"
+    "cannot be loaded or evaluated is named on standard error as LIBRARY:LINE:\n"
+    "message and skipped. On a terminal a progress line shows on\n"
     "standard error; a summary line follows always.\n"
     "\n"
     "Example:\n"
     "  stotab site examples/stotab.src site\n"
     "  stotab site atoms.src site --config site.toml --jobs 4\n"
     "\n"
-    "Exit status: 0 when every entry was written; 1 when an entry was skipped;\n"
-    "2 for a usage error or a refused --config file (nothing is written); 3 when\n"
-    "the library cannot be read or a file cannot be written.\n";
+    "Exit status: 0 when every entry was written; 1 when an entry was skipped or\n"
+    "the library holds no entries (then nothing is written); 2 for a usage error\n"
+    "or a refused --config file (nothing is written); 3 when the library cannot\n"
+    "be read or changed while it was read (nothing is written), or a file cannot\n"
+    "be written.\n";
 
 struct SiteOptions {
   std::string library;
@@ -58,6 +62,7 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 int runSite(const SiteOptions& options) {
   SiteRequest request;
   request.citations = readConfigOption(options.config);
+  const InputStamp stamp(libraryPath(options.library));
   const std::unique_ptr<TextFile> library = openLibrary(options.library);
 
   WorkPool pool(jobsOrDefault(options.jobs));
@@ -66,6 +71,9 @@ int runSite(const SiteOptions& options) {
   request.pool = &pool;
   request.progress = [&progress](std::size_t done, std::size_t total, std::string_view name) {
     progress.show(done, total, name);
+  };
+  request.beforeWriting = [&] {
+    if (stamp.changed()) throw CommandError(kExitFiles, changedMessage(options.library));
   };
 
   SiteSummary summary;
@@ -76,13 +84,17 @@ int runSite(const SiteOptions& options) {
     throw;
   }
   progress.clear();
+  if (summary.entries == 0) {
+    throw CommandError(kExitEntryFault, noEntriesMessage(options.library) + "; nothing written");
+  }
   for (const EntryFault& fault : summary.skipped) {
     std::fprintf(stderr, "%s\n", printableName(faultLine(options.library, fault)).c_str());
   }
-  std::fprintf(stderr, "stotab site: %s and %s written to %s, %s\n",
+  std::fprintf(stderr, "stotab site: %s and %s in %s (%s written, %zu unchanged), %s\n",
                plural(summary.written, "entry page", "entry pages").c_str(),
                plural(kSiteIndexPages.size(), "index page", "index pages").c_str(),
                printableName(options.outDir).c_str(),
+               plural(summary.filesWritten, "file", "files").c_str(), summary.filesKept,
                plural(summary.skipped.size(), "entry skipped", "entries skipped").c_str());
   return summary.skipped.empty() ? kExitSuccess : kExitEntryFault;
 }

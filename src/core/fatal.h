@@ -39,6 +39,7 @@ inline constexpr int kWriteFailed = 1303;       // the system refused a write
 inline constexpr int kZeroToNegativePower = 1401;
 inline constexpr int kOutOfMemory = 1501;       // the system has no memory left for the run
 inline constexpr int kInternal = 1502;          // any other exception: a fault of the code
+inline constexpr int kCannotStartThread = 1503; // the system refuses a thread of the pool
 }  // namespace errc
 
 class FatalError : public std::runtime_error {

@@ -104,6 +104,9 @@ int runStotab() {
     return endFatally(files, console,
                       FatalError(errc::kOutOfMemory, "ALLOCATE", "memory",
                                  "not enough memory for the run"));
+  } catch (const ThreadStartError& error) {
+    return endFatally(files, console,
+                      FatalError(errc::kCannotStartThread, "START", "threads", error.what()));
   } catch (const std::exception& error) {
     return endFatally(files, console, FatalError(errc::kInternal, "RUN", "stotab", error.what()));
   }

@@ -1,44 +1,26 @@
 #include "driver/run_guard.h"
 
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "core/fatal.h"
+#include "output/output_files.h"
 
 namespace stotab {
 
-namespace {
-
-struct NamedFile {
-  const char* name;
-  struct stat status;
-};
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && !S_ISCHR(a.st_mode);
-}
-
-}  // namespace
-
 void checkDistinctFiles(std::initializer_list<const char*> inputs,
                         std::initializer_list<const char*> outputs) {
-  // Files that do not exist yet (or cannot be looked at) are left to the open.
-  std::vector<NamedFile> seen;
-  for (const char* name : inputs) {
-    struct stat status {};
-    if (::stat(name, &status) == 0) seen.push_back({name, status});
-  }
+  // Names are compared through their links, dangling ones included: a link
+  // from one output to another that does not exist yet is the same file.
+  std::vector<const char*> seen(inputs);
   for (const char* name : outputs) {
-    struct stat status {};
-    if (::stat(name, &status) != 0) continue;
-    for (const NamedFile& other : seen) {
-      if (sameFile(status, other.status)) {
+    for (const char* other : seen) {
+      if (sameFile(name, other)) {
         throw FatalError(errc::kSameFile, "OPEN", name,
-                         std::string(name) + " is the same file as " + other.name);
+                         std::string(name) + " is the same file as " + other);
       }
     }
-    seen.push_back({name, status});
+    seen.push_back(name);
   }
 }
 

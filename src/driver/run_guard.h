@@ -9,9 +9,9 @@
 
 namespace stotab {
 
-// Throws FatalError (OPEN, the output's name) when an existing output is the
-// same file (device and inode, links followed) as an input or an earlier
-// output; the cause names both. Character devices (/dev/null, a terminal) hold
+// Throws FatalError (OPEN, the output's name) when an output is the same file
+// (device and inode, links followed, dangling ones too) as an input or an
+// earlier output; the cause names both. Character devices (/dev/null, a terminal) hold
 // nothing that could be destroyed and may stand for several names.
 void checkDistinctFiles(std::initializer_list<const char*> inputs,
                         std::initializer_list<const char*> outputs);

@@ -23,8 +23,7 @@ class MemoryParser final : public TableLineParser {
     const ValueRef values[] = {table.occupation, table.nl, table.energy};
     return readBack(record, values, detail);
   }
-  int term(char column1, const Field80& columns2to81, StoTerm& term,
-           ReadDetail& detail) override {
+  int term(char column1, const Field80& columns2to81, StoTerm& term, ReadDetail& detail) override {
     MemoryTarget record;
     writeTermRecord(record, column1, columns2to81);
     const ValueRef values[] = {term.nl, term.C, term.alpha};
@@ -163,18 +162,46 @@ EntrySearch findEntry(LineSource& library, const AtomSelection& selection) {
 }
 
 SearchPath searchPath(LineSource& library) {
-  LibraryReader reader(library);
+  SearchWalk walk(library);
   SearchPath path;
-  EntryHeader header;
-  std::int64_t never = 0;
-  path.end = search(
-      reader,
-      [&](std::int64_t line, const EntryHeader& h) {
-        path.headers.push_back({line, h});
-        return false;
-      },
-      header, never);
+  while (std::optional<SearchedHeader> header = walk.next()) path.headers.push_back(*header);
+  path.end = walk.end();
   return path;
+}
+
+SearchWalk::SearchWalk(LineSource& library) : reader_(std::make_unique<LibraryReader>(library)) {}
+SearchWalk::~SearchWalk() = default;
+
+// The steps of `search` that never stops, taken one header at a time.
+std::optional<SearchedHeader> SearchWalk::next() {
+  if (done_) return std::nullopt;
+  const auto finish = [&](std::optional<EntryFault> fault) {
+    done_ = true;
+    end_ = std::move(fault);
+    return std::nullopt;
+  };
+  if (!started_) {
+    started_ = true;
+    switch (reader_->readPreamble()) {
+      case LibraryReader::Preamble::NoTitle: return finish(emptyFile());
+      case LibraryReader::Preamble::EndOfFile: return finish(std::nullopt);
+      case LibraryReader::Preamble::Entries: break;
+    }
+  }
+  if (inEntry_ && !reader_->skipEntry()) {
+    EntryFault unclosed = reader_->endOfFile("end of file inside an entry that does not match");
+    unclosed.kind = FaultKind::Unclosed;
+    return finish(std::move(unclosed));
+  }
+  std::int64_t headerLine = 0;
+  EntryFault fault;
+  switch (reader_->readHeader(header_, headerLine, fault)) {
+    case LibraryReader::Header::EndOfFile: return finish(std::nullopt);
+    case LibraryReader::Header::Fault: return finish(std::move(fault));
+    case LibraryReader::Header::Read: break;
+  }
+  inEntry_ = true;
+  return SearchedHeader{headerLine, header_};
 }
 
 }  // namespace stotab

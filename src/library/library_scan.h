@@ -106,4 +106,28 @@ struct SearchPath {
 };
 SearchPath searchPath(LineSource& library);
 
+// The same search one header at a time, for a reader that goes through the
+// library as it is read.
+class SearchWalk {
+ public:
+  explicit SearchWalk(LineSource& library);
+  ~SearchWalk();
+  SearchWalk(const SearchWalk&) = delete;
+  SearchWalk& operator=(const SearchWalk&) = delete;
+
+  // The next header the search reads; nullopt once it has ended.
+  std::optional<SearchedHeader> next();
+  // After the end: the fault that ended it early, if any.
+  const std::optional<EntryFault>& end() const { return end_; }
+  bool ended() const { return done_; }
+
+ private:
+  std::unique_ptr<LibraryReader> reader_;
+  EntryHeader header_;
+  bool started_ = false;
+  bool inEntry_ = false;  // a header was given: its entry is to be skipped
+  bool done_ = false;
+  std::optional<EntryFault> end_;
+};
+
 }  // namespace stotab

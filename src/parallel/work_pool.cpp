@@ -1,5 +1,7 @@
 #include "parallel/work_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <charconv>
 #include <condition_variable>
@@ -7,6 +9,8 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -86,6 +90,33 @@ struct WorkPool::State {
     if (batch.finished()) progress.notify_all();
   }
 
+  // Starts the workers of a pool of `threads`, all or none: when one cannot be
+  // started, those already running are stopped and joined, and the failure
+  // is thrown as a ThreadStartError (memory as std::bad_alloc). Called with
+  // `lock` held.
+  void startWorkers(int threads, std::unique_lock<std::mutex>& lock) {
+    workers.reserve(static_cast<std::size_t>(threads - 1));
+    std::string cause;
+    try {
+      for (int t = 1; t < threads; ++t) workers.emplace_back([this] { work(); });
+      return;
+    } catch (const std::system_error& error) {
+      cause = "cannot start thread " + std::to_string(workers.size() + 2) + " of " +
+              std::to_string(threads) + ": " + error.code().message() +
+              "; fewer threads (STOTAB_JOBS, --jobs) may do";
+    } catch (const std::bad_alloc&) {
+    }
+    stopping = true;
+    lock.unlock();
+    workReady.notify_all();
+    for (std::thread& worker : workers) worker.join();
+    lock.lock();
+    workers.clear();
+    stopping = false;
+    if (cause.empty()) throw std::bad_alloc();
+    throw ThreadStartError(cause);
+  }
+
   void work() {
     std::unique_lock lock(mutex);
     for (;;) {
@@ -97,7 +128,8 @@ struct WorkPool::State {
   }
 };
 
-WorkPool::WorkPool(int threads) : threads_(std::max(threads, 1)), state_(std::make_unique<State>()) {}
+WorkPool::WorkPool(int threads)
+    : threads_(std::max(threads, 1)), state_(std::make_unique<State>()) {}
 
 WorkPool::~WorkPool() {
   {
@@ -120,11 +152,9 @@ void WorkPool::forEach(std::size_t count, const std::function<void(std::size_t)>
   batch.parent = runningBatch;
   std::unique_lock lock(state_->mutex);
   // The workers start with the first work they can share, so that a run that
-  // never has any does not pay for starting them.
-  if (count > 1 && state_->workers.empty()) {
-    state_->workers.reserve(static_cast<std::size_t>(threads_ - 1));
-    for (int t = 1; t < threads_; ++t) state_->workers.emplace_back([this] { state_->work(); });
-  }
+  // never has any does not pay for starting them. No task has started when
+  // they cannot be.
+  if (count > 1 && state_->workers.empty()) state_->startWorkers(threads_, lock);
   state_->batches.push_back(&batch);
   // One worker for each task beyond the caller's first, as far as there are
   // workers: waking them all for a few short tasks costs more than it gives.
@@ -150,15 +180,34 @@ void WorkPool::forEach(std::size_t count, const std::function<void(std::size_t)>
   if (batch.failure) std::rethrow_exception(batch.failure);
 }
 
-int defaultJobCount() {
-  if (const char* text = std::getenv("STOTAB_JOBS"); text != nullptr) {
-    int value = 0;
-    const char* end = text + std::strlen(text);
-    const auto [last, error] = std::from_chars(text, end, value);
-    if (error == std::errc() && last == end && value > 0) return value;
-  }
+int processorCount() {
+  // The processors this process may run on (a container or taskset may give
+  // it fewer than the machine has), else the machine's.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
   const unsigned processors = std::thread::hardware_concurrency();
   return processors == 0 ? 1 : static_cast<int>(std::min(processors, 1024u));
 }
+
+int limitedJobCount(int requested) { return std::clamp(requested, 1, processorCount()); }
+
+JobSetting jobSetting() {
+  const int processors = processorCount();
+  const char* text = std::getenv("STOTAB_JOBS");
+  if (text == nullptr) return {processors, {}};
+  int value = 0;
+  const char* end = text + std::strlen(text);
+  const auto [last, error] = std::from_chars(text, end, value);
+  const bool digits = text != end && text[0] != '-';
+  if (digits && last == end && error == std::errc::result_out_of_range) return {processors, {}};
+  if (digits && last == end && error == std::errc() && value > 0) {
+    return {std::min(value, processors), {}};
+  }
+  return {processors, "STOTAB_JOBS is not a whole number of 1 or more (\"" + std::string(text) +
+                          "\"): using the processor count"};
+}
+
+int defaultJobCount() { return jobSetting().jobs; }
 
 }  // namespace stotab

@@ -16,8 +16,17 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace stotab {
+
+// The system refuses one of the pool's threads: "cannot start thread 5 of 16:
+// Resource temporarily unavailable; ...".
+class ThreadStartError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class WorkPool {
  public:
@@ -30,6 +39,9 @@ class WorkPool {
   int threads() const { return threads_; }
 
   // Runs task(0) .. task(count - 1), each once, and returns when all are done.
+  // The first call with two tasks or more starts the workers; when the system
+  // cannot start one of them, none is left running, no task has run, and a
+  // ThreadStartError is thrown (std::bad_alloc when memory is short).
   // Tasks are started in increasing order. When tasks throw, the tasks not yet
   // started are skipped and the exception of the lowest-numbered task that threw
   // is rethrown: every lower-numbered task has then run to its end, so which
@@ -42,8 +54,25 @@ class WorkPool {
   std::unique_ptr<State> state_;
 };
 
+// The processors this process may run on (at least 1).
+int processorCount();
+
+// `requested` threads, at least 1 and at most processorCount(): threads beyond
+// the processors only add their stacks and their switching.
+int limitedJobCount(int requested);
+
 // The thread count of a run: the STOTAB_JOBS environment variable when it holds
-// a positive integer, otherwise the processor count the system reports (at least 1).
+// a whole number of 1 or more, at most processorCount(); otherwise the
+// processor count. `warning` says why a set STOTAB_JOBS was not taken; empty
+// when it was, or when it is not set. A number too large for an int counts as
+// large, not as wrong.
+struct JobSetting {
+  int jobs = 1;
+  std::string warning;
+};
+JobSetting jobSetting();
+
+// jobSetting().jobs, for callers that give no warning.
 int defaultJobCount();
 
 }  // namespace stotab

@@ -318,6 +318,16 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
                     result.momentum.compton);
   }
 
+  if (request.beyondGrids && request.density && !result.r.empty()) {
+    result.fractionBeyondR =
+        fractionBeyondRadius(wf, *std::max_element(result.r.begin(), result.r.end()));
+  }
+  if (request.beyondGrids && (request.momentum || request.compton) && !result.p.empty()) {
+    double largest = 0.0;
+    for (double p : result.p) largest = std::max(largest, std::fabs(p));
+    result.fractionBeyondP = fractionBeyondMomentum(wf, largest);
+  }
+
   if (request.formFactor) {
     FormFactorProfile& f = result.formFactor;
     sumOverOrbitals(orbitals, result.s.size(), [&](std::size_t i, std::size_t p) { return weight(i) * orbitals[i].formFactor[p]; },

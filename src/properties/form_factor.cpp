@@ -26,7 +26,7 @@ FormFactorOrbitals::FormFactorOrbitals(std::span<const OrbitalBasis* const> base
         Factor factor;
         factor.sign = ta.sign * tb.sign;
         factor.logAbsFactor =
-            std::log(twice) + ta.logAbsCn + tb.logAbsCn + std::lgamma(static_cast<double>(M));
+            std::log(twice) + ta.logAbsCn + tb.logAbsCn + logGamma(static_cast<double>(M));
         if (ta.direct && tb.direct && M - 1 <= kMaxFiniteFactorial) {
           factor.factor = twice * (ta.cn * tb.cn) * factorialOf(static_cast<std::int32_t>(M - 1));
           factor.direct = std::isfinite(factor.factor);
@@ -43,9 +43,10 @@ using Pair = FormFactorOrbitals::Pair;
 using Factor = FormFactorOrbitals::Factor;
 
 // The sums of FormFactorOrbitals::evaluate for `count` orbitals.
-STOTAB_GRID_CLONES void formFactorsOver(std::span<const Pair> pairs,
-                                        std::span<const Factor> factors, std::size_t count,
-                                        std::span<const double> points, std::span<double> out) {
+STOTAB_LANES_INLINE void formFactorsOverBody(std::span<const Pair> pairs,
+                                             std::span<const Factor> factors, std::size_t count,
+                                             std::span<const double> points,
+                                             std::span<double> out) {
   const std::size_t n = points.size();
   std::fill(out.begin(), out.end(), 0.0);
   std::vector<double> buffer(7 * n);
@@ -95,14 +96,40 @@ STOTAB_GRID_CLONES void formFactorsOver(std::span<const Pair> pairs,
   }
 }
 
+[[gnu::noinline]] void formFactorsOverPortable(std::span<const Pair> pairs,
+                                               std::span<const Factor> factors, std::size_t count,
+                                               std::span<const double> points,
+                                               std::span<double> out) {
+  formFactorsOverBody(pairs, factors, count, points, out);
+}
+
+[[gnu::noinline]] STOTAB_AVX2 void formFactorsOverAvx2(std::span<const Pair> pairs,
+                                                       std::span<const Factor> factors,
+                                                       std::size_t count,
+                                                       std::span<const double> points,
+                                                       std::span<double> out) {
+  formFactorsOverBody(pairs, factors, count, points, out);
+}
+
+void formFactorsOver(GridKernels kernels, std::span<const Pair> pairs,
+                     std::span<const Factor> factors, std::size_t count,
+                     std::span<const double> points, std::span<double> out) {
+  if (STOTAB_HAS_AVX2_BUILD && kernels == GridKernels::kAvx2) {
+    formFactorsOverAvx2(pairs, factors, count, points, out);
+  } else {
+    formFactorsOverPortable(pairs, factors, count, points, out);
+  }
+}
+
 }  // namespace
 
-void FormFactorOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+void FormFactorOrbitals::evaluate(std::span<const double> points, std::span<double> out,
+                                  GridKernels kernels) const {
   if (!defined_) {
     std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
     return;
   }
-  formFactorsOver(pairs_, factors_, count_, points, out);
+  formFactorsOver(kernels, pairs_, factors_, count_, points, out);
 }
 
 }  // namespace stotab::properties

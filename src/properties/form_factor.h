@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "properties/kernel_build.h"
 #include "properties/orbital_basis.h"
 
 namespace stotab::properties {
@@ -26,7 +27,9 @@ class FormFactorOrbitals {
 
   // f of every orbital of the group at each of the points, orbital by
   // orbital: f_o(points[i]) into out[o * points.size() + i].
-  void evaluate(std::span<const double> points, std::span<double> out) const;
+  // `kernels` picks the build of the loops; both give the same bits.
+  void evaluate(std::span<const double> points, std::span<double> out,
+                GridKernels kernels = hostGridKernels()) const;
 
   struct Pair {
     std::int64_t M = 0;

@@ -13,24 +13,20 @@
 #include <cstdint>
 #include <span>
 
+#include "numerics/lanes.h"
+#include "properties/kernel_build.h"
 #include "properties/orbital_basis.h"
-
-// The functions that run these loops are built twice on x86-64, for AVX2 and
-// for any processor, and the program picks one as it starts. There is no FMA
-// in either (AVX2 does not imply it, and contraction is off): each lane
-// does the IEEE operations of the scalar code, so both give the same bits.
-#if defined(__x86_64__)
-#define STOTAB_GRID_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define STOTAB_GRID_CLONES
-#endif
 
 namespace stotab::properties {
 
+// The loops that use these blocks are each written once, as an always-inline
+// body, and compiled twice (see kernel_build.h); the blocks are always inlined
+// too, so that the AVX2 build's loops are built for AVX2 whole.
+
 // out[i] = x[i]^e by the numerics' binary powering (powInt), for x[i] != 0
 // or e >= 0; `base` is scratch of the same length.
-inline void powIntOver(std::span<const double> x, std::int32_t e, std::span<double> out,
-                       std::span<double> base) {
+STOTAB_LANES_INLINE void powIntOver(std::span<const double> x, std::int32_t e,
+                                    std::span<double> out, std::span<double> base) {
   const std::size_t n = x.size();
   if (e == 0) {
     for (std::size_t i = 0; i < n; ++i) out[i] = 1.0;
@@ -55,7 +51,7 @@ inline void powIntOver(std::span<const double> x, std::int32_t e, std::span<doub
 }
 
 // out[i] = sqrt(a^2 + x[i]^2) for a, x[i] >= 0, as `radius` computes it.
-inline void radiusOver(double a, std::span<const double> x, std::span<double> out) {
+STOTAB_LANES_INLINE void radiusOver(double a, std::span<const double> x, std::span<double> out) {
   bool safe = true;
   for (std::size_t i = 0; i < x.size(); ++i) {
     out[i] = std::sqrt(a * a + x[i] * x[i]);
@@ -67,8 +63,8 @@ inline void radiusOver(double a, std::span<const double> x, std::span<double> ou
 
 // out[i] = C^(lambda)_m(x[i]) by the three-term recurrence (stable for
 // |x| <= 1); `previous` is scratch of the same length.
-inline void gegenbauerOver(std::int64_t m, double lambda, std::span<const double> x,
-                           std::span<double> out, std::span<double> previous) {
+STOTAB_LANES_INLINE void gegenbauerOver(std::int64_t m, double lambda, std::span<const double> x,
+                                        std::span<double> out, std::span<double> previous) {
   const std::size_t n = x.size();
   if (m == 0) {
     for (std::size_t i = 0; i < n; ++i) out[i] = 1.0;
@@ -109,7 +105,7 @@ struct Magnitudes {
   double largest = 0.0;
 };
 
-inline Magnitudes magnitudesOf(std::span<const double> x) {
+STOTAB_LANES_INLINE Magnitudes magnitudesOf(std::span<const double> x) {
   Magnitudes m;
   if (x.empty()) return m;
   m.smallest = m.largest = std::fabs(x[0]);

@@ -45,9 +45,9 @@ MomentumOrbitals::MomentumOrbitals(std::span<const OrbitalBasis* const> bases)
       Factor factor;
       factor.sign = own.sign;
       factor.logAbsFactor = 0.5 * std::log(2.0 / std::numbers::pi) + own.logAbsCn +
-                            std::lgamma(static_cast<double>(m) + 1.0) +
+                            logGamma(static_cast<double>(m) + 1.0) +
                             static_cast<double>(l_) * std::numbers::ln2 +
-                            std::lgamma(static_cast<double>(l_) + 1.0);
+                            logGamma(static_cast<double>(l_) + 1.0);
       if (own.direct && m <= kMaxFiniteFactorial) {
         factor.factor = root * own.cn * factorialOf(static_cast<std::int32_t>(m)) *
                         std::ldexp(1.0, static_cast<int>(l_)) *
@@ -69,10 +69,10 @@ using TransformTerm = MomentumOrbitals::TransformTerm;
 using Factor = MomentumOrbitals::Factor;
 
 // The sums of MomentumOrbitals::evaluate for `count` orbitals of angular momentum l.
-STOTAB_GRID_CLONES void momentumOver(std::span<const TransformTerm> terms,
-                                     std::span<const Factor> factors, std::size_t count,
-                                     std::int64_t l_, std::span<const double> points,
-                                     std::span<double> out) {
+STOTAB_LANES_INLINE void momentumOverBody(std::span<const TransformTerm> terms,
+                                          std::span<const Factor> factors, std::size_t count,
+                                          std::int64_t l_, std::span<const double> points,
+                                          std::span<double> out) {
   const std::size_t n = points.size();
   std::fill(out.begin(), out.end(), 0.0);
   const auto l = static_cast<std::int32_t>(l_);
@@ -133,14 +133,40 @@ STOTAB_GRID_CLONES void momentumOver(std::span<const TransformTerm> terms,
   }
 }
 
+[[gnu::noinline]] void momentumOverPortable(std::span<const TransformTerm> terms,
+                                            std::span<const Factor> factors, std::size_t count,
+                                            std::int64_t l_, std::span<const double> points,
+                                            std::span<double> out) {
+  momentumOverBody(terms, factors, count, l_, points, out);
+}
+
+[[gnu::noinline]] STOTAB_AVX2 void momentumOverAvx2(std::span<const TransformTerm> terms,
+                                                    std::span<const Factor> factors,
+                                                    std::size_t count, std::int64_t l_,
+                                                    std::span<const double> points,
+                                                    std::span<double> out) {
+  momentumOverBody(terms, factors, count, l_, points, out);
+}
+
+void momentumOver(GridKernels kernels, std::span<const TransformTerm> terms,
+                  std::span<const Factor> factors, std::size_t count, std::int64_t l_,
+                  std::span<const double> points, std::span<double> out) {
+  if (STOTAB_HAS_AVX2_BUILD && kernels == GridKernels::kAvx2) {
+    momentumOverAvx2(terms, factors, count, l_, points, out);
+  } else {
+    momentumOverPortable(terms, factors, count, l_, points, out);
+  }
+}
+
 }  // namespace
 
-void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double> out) const {
+void MomentumOrbitals::evaluate(std::span<const double> points, std::span<double> out,
+                                GridKernels kernels) const {
   if (!defined_) {
     std::fill(out.begin(), out.end(), kNaN);
     return;
   }
-  momentumOver(terms_, factors_, count_, l_, points, out);
+  momentumOver(kernels, terms_, factors_, count_, l_, points, out);
 }
 
 MomentumIntegrals::MomentumIntegrals(const OrbitalBasis& basis, const MomentumOrbitals& chi)
@@ -233,6 +259,15 @@ MomentumIntegrals::Range MomentumIntegrals::addSegment(Nodes& nodes, double from
 }
 
 std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<double>& qs) const {
+  std::vector<std::vector<double>> profiles = tails(qs, -1);
+  for (std::vector<double>& profile : profiles) {
+    for (double& value : profile) value *= 0.5;
+  }
+  return profiles;
+}
+
+std::vector<std::vector<double>> MomentumIntegrals::tails(const std::vector<double>& qs,
+                                                          int k) const {
   const std::size_t count = chi_.count();
   std::vector<std::vector<double>> profiles(count);
   // NaN where chi is undefined, 0 for an orbital without terms.
@@ -240,70 +275,84 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
   for (std::vector<double>& profile : profiles) profile.assign(qs.size(), initial);
   if (!chi_.defined() || panels_.empty()) return profiles;
 
-  // First the plan: beyond the last break, each q has its own tail; below it
-  // the profile is summed from the tail down, point after point, over the
-  // parts of the panels between them (whole panels have their nodes already).
-  // Then chi at the new nodes, all at once, and the sums in the plan's order.
+  // Beyond the last break, each q has its own tail; below it the profile is
+  // summed from the tail down, point after point, over the parts of the
+  // panels between them (whole panels have their nodes already). The points
+  // go a block at a time: the plan of a block, chi at its new nodes all at
+  // once, then its sums in the plan's order, so that the nodes held stay
+  // those of one block however long the grid (the sums are those of one
+  // plan of every point).
+  constexpr std::size_t kBlock = 4096;
   struct Step {
-    enum Kind { kTail, kAdd, kRecord } kind;
+    enum Kind { kAdd, kRecord } kind;
     std::size_t point = 0;
     Range range;
     bool ownNodes = true;  // in `extra`, not in panelNodes_
   };
-  std::vector<Step> steps;
-  Nodes extra;
   const double p1 = breaks_.back();
-  std::vector<std::size_t> inside;
+  std::vector<std::size_t> inside, beyond;
   for (std::size_t i = 0; i < qs.size(); ++i) {
     const double q = std::fabs(qs[i]);
     if (q < p1) {
       inside.push_back(i);
     } else if (!std::isnan(q)) {
-      steps.push_back({Step::kTail, i, addTail(extra, q)});
+      beyond.push_back(i);
     }
   }
+  std::vector<double> part(count);
+  for (std::size_t start = 0; start < beyond.size(); start += kBlock) {
+    Nodes extra;
+    std::vector<Range> ranges;
+    const std::size_t end = std::min(beyond.size(), start + kBlock);
+    for (std::size_t t = start; t < end; ++t)
+      ranges.push_back(addTail(extra, std::fabs(qs[beyond[t]])));
+    fill(extra);
+    for (std::size_t t = start; t < end; ++t) {
+      integrate(extra, ranges[t - start], k, part);
+      for (std::size_t o = 0; o < count; ++o) profiles[o][beyond[t]] = part[o];
+    }
+  }
+
   std::stable_sort(inside.begin(), inside.end(), [&](std::size_t a, std::size_t b) {
     return std::fabs(qs[a]) > std::fabs(qs[b]);
   });
+  std::vector<double> above(count);
+  integrate(panelNodes_, panels_.back(), k, above);
   double x = p1;
   std::size_t panel = breaks_.size() - 2;
-  const auto add = [&](double from, double to, std::size_t in) {
-    if (from == breaks_[in] && to == breaks_[in + 1]) {
-      steps.push_back({Step::kAdd, 0, panels_[in], false});
-    } else {
-      steps.push_back({Step::kAdd, 0, addSegment(extra, from, to, in)});
+  for (std::size_t start = 0; start < inside.size(); start += kBlock) {
+    std::vector<Step> steps;
+    Nodes extra;
+    const auto add = [&](double from, double to, std::size_t in) {
+      if (from == breaks_[in] && to == breaks_[in + 1]) {
+        steps.push_back({Step::kAdd, 0, panels_[in], false});
+      } else {
+        steps.push_back({Step::kAdd, 0, addSegment(extra, from, to, in)});
+      }
+    };
+    const std::size_t end = std::min(inside.size(), start + kBlock);
+    for (std::size_t n = start; n < end; ++n) {
+      const std::size_t i = inside[n];
+      const double q = std::fabs(qs[i]);
+      while (q < breaks_[panel]) {
+        add(breaks_[panel], x, panel);
+        x = breaks_[panel];
+        --panel;
+      }
+      if (q < x) {
+        add(q, x, panel);
+        x = q;
+      }
+      steps.push_back({Step::kRecord, i, {}});
     }
-  };
-  for (std::size_t i : inside) {
-    const double q = std::fabs(qs[i]);
-    while (q < breaks_[panel]) {
-      add(breaks_[panel], x, panel);
-      x = breaks_[panel];
-      --panel;
-    }
-    if (q < x) {
-      add(q, x, panel);
-      x = q;
-    }
-    steps.push_back({Step::kRecord, i, {}});
-  }
-  fill(extra);
-
-  std::vector<double> above(count), part(count);
-  integrate(panelNodes_, panels_.back(), -1, above);
-  for (const Step& step : steps) {
-    switch (step.kind) {
-      case Step::kTail:
-        integrate(extra, step.range, -1, part);
-        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * part[o];
-        break;
-      case Step::kAdd:
-        integrate(step.ownNodes ? extra : panelNodes_, step.range, -1, part);
+    fill(extra);
+    for (const Step& step : steps) {
+      if (step.kind == Step::kAdd) {
+        integrate(step.ownNodes ? extra : panelNodes_, step.range, k, part);
         for (std::size_t o = 0; o < count; ++o) above[o] += part[o];
-        break;
-      case Step::kRecord:
-        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = 0.5 * above[o];
-        break;
+      } else {
+        for (std::size_t o = 0; o < count; ++o) profiles[o][step.point] = above[o];
+      }
     }
   }
   return profiles;

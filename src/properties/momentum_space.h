@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "properties/gauss_legendre.h"
+#include "properties/kernel_build.h"
 #include "properties/orbital_basis.h"
 
 namespace stotab::properties {
@@ -33,7 +34,9 @@ class MomentumOrbitals {
 
   // chi of every orbital of the group at each of the points, orbital by
   // orbital: chi_o(points[i]) into out[o * points.size() + i].
-  void evaluate(std::span<const double> points, std::span<double> out) const;
+  // `kernels` picks the build of the loops; both give the same bits.
+  void evaluate(std::span<const double> points, std::span<double> out,
+                GridKernels kernels = hostGridKernels()) const;
 
   struct TransformTerm {
     std::int64_t n = 0;
@@ -72,6 +75,9 @@ class MomentumIntegrals {
 
   // J(q) = 1/2 integral over p > q of p chi(p)^2, at each |q|: [orbital][point].
   std::vector<std::vector<double>> compton(const std::vector<double>& qs) const;
+
+  // The integral over p > |q| of p^(k+2) chi(p)^2, at each q: [orbital][point].
+  std::vector<std::vector<double>> tails(const std::vector<double>& qs, int k) const;
 
  private:
   // Quadrature nodes, and chi^2 of every orbital at them once `fill`ed:

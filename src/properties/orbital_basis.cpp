@@ -1,5 +1,7 @@
 #include "properties/orbital_basis.h"
 
+#include <math.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -18,11 +20,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 bool normFactorStops(std::int64_t n, double alpha) { return alpha == 0.0 && 2 * n + 1 < 0; }
 }  // namespace
 
+double logGamma(double x) {
+  int sign = 0;
+  return ::lgamma_r(x, &sign);
+}
+
 double logTermNormFactor(std::int64_t n, double alpha) {
   if (normFactorStops(n, alpha) || !(alpha >= 0.0)) return kNaN;
   if (alpha == 0.0) return -std::numeric_limits<double>::infinity();
   // The numerics count the factorial of a negative argument as 1.
-  const double logFactorial = n >= 0 ? std::lgamma(2.0 * static_cast<double>(n) + 1.0) : 0.0;
+  const double logFactorial = n >= 0 ? logGamma(2.0 * static_cast<double>(n) + 1.0) : 0.0;
   return 0.5 * ((2.0 * static_cast<double>(n) + 1.0) * std::log(2.0 * alpha) - logFactorial);
 }
 
@@ -47,7 +54,8 @@ OrbitalBasis prepareOrbital(const WfTable& table) {
     term.cn = sto.C * N;
     if (term.cn == 0.0) continue;
     term.sign = std::signbit(term.cn) ? -1.0 : 1.0;
-    const double logN = std::isfinite(N) && N > 0.0 ? std::log(N) : logTermNormFactor(term.n, term.alpha);
+    const double logN =
+        std::isfinite(N) && N > 0.0 ? std::log(N) : logTermNormFactor(term.n, term.alpha);
     term.logAbsCn = std::log(std::fabs(sto.C)) + logN;
     term.direct = std::isfinite(term.cn);
     if (std::isnan(term.cn) || std::isnan(term.logAbsCn)) basis.broken = true;
@@ -78,7 +86,7 @@ double pairIntegral(const Term& a, const Term& b, std::int64_t j) {
              powInt(A, static_cast<std::int32_t>(j + 1));
   }
   return directOrLog(direct, a.sign * b.sign, [&] {
-    return a.logAbsCn + b.logAbsCn + std::lgamma(static_cast<double>(j) + 1.0) -
+    return a.logAbsCn + b.logAbsCn + logGamma(static_cast<double>(j) + 1.0) -
            (static_cast<double>(j) + 1.0) * std::log(A);
   });
 }

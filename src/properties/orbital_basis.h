@@ -28,7 +28,7 @@ struct Term {
 };
 
 struct OrbitalBasis {
-  std::int64_t l = 0;  // from the orbital's own nl code
+  std::int64_t l = 0;       // from the orbital's own nl code
   std::vector<Term> terms;  // terms with C N != 0, in table order
   bool broken = false;      // a normalisation factor is undefined (NaN)
   bool singular = false;    // a term with n <= 0: r^(n-1) is singular at the nucleus
@@ -42,6 +42,10 @@ struct OrbitalBasis {
 // numerics would stop (zero exponent, negative power of zero).
 double termNormFactor(std::int64_t n, double alpha);
 double logTermNormFactor(std::int64_t n, double alpha);
+
+// log |Gamma(x)|, the value std::lgamma gives, without writing the global
+// signgam that std::lgamma sets: the closed forms run on the pool's threads.
+double logGamma(double x);
 
 // The orbital's terms; terms whose C N is zero (C = 0, or alpha = 0 with a
 // positive power) contribute nothing anywhere and are left out.

@@ -6,8 +6,8 @@
 // each with a split into core and valence orbitals.
 //
 //   PropertyRequest request;
-//   request.rGrid = makeGrid(kDefaultRadialGrid);
-//   request.pGrid = makeGrid(kDefaultMomentumGrid);
+//   request.rGrid = makeGrid(defaultRadialGrid(wf));
+//   request.pGrid = makeGrid(defaultMomentumGrid(wf));
 //   request.sGrid = makeGrid(kDefaultScatteringGrid);
 //   const Properties props = computeProperties(wf, request);
 //
@@ -60,10 +60,40 @@ struct GridRange {
 // far beyond any tabulation).
 inline constexpr std::int64_t kMaxGridPoints = 1000000;
 
-// The default grids: r in bohr, p in inverse bohr, s in inverse angstrom.
+// The default grids: r in bohr, p in inverse bohr, s in inverse angstrom;
+// the r and p grids of an entry end where its functions do (below).
 inline constexpr GridRange kDefaultRadialGrid{1e-5, 50.0, 1000, true};
 inline constexpr GridRange kDefaultMomentumGrid{1e-4, 100.0, 1000, true};
 inline constexpr GridRange kDefaultScatteringGrid{0.0, 2.0, 1000, false};
+
+// The share of the electrons that a default grid may leave beyond its end.
+inline constexpr double kGridTailFraction = 1e-10;
+
+// The fraction of the electrons (of sum_i q_i norm_i) at r beyond `radius`,
+// from the closed forms of the terms' tails (regularised incomplete gamma
+// functions, sums of positive terms), and at p beyond `momentum`, from the
+// integrals of chi_i^2 the Compton profile is made of. 0 for a wave function
+// without electrons; NaN where the data give none (an exponent that is not
+// positive).
+double fractionBeyondRadius(const WaveFunction& wf, double radius);
+double fractionBeyondMomentum(const WaveFunction& wf, double momentum);
+
+// The default grids of an entry: those above, but ending at the first value
+// of two significant digits beyond which no more than kGridTailFraction of
+// the electrons lie (the fixed ends where the data give no fraction).
+GridRange defaultRadialGrid(const WaveFunction& wf);
+GridRange defaultMomentumGrid(const WaveFunction& wf);
+
+// The overlap of the normalised terms r^(na-1) e^(-aa r) and r^(nb-1) e^(-ab r),
+// (na+nb)! / sqrt((2na)! (2nb)!) (2 sqrt(aa ab) / (aa + ab))^(na+nb+1)
+// (aa/ab)^((na-nb)/2), which lies in [0, 1] and is computed without leaving
+// the doubles' range for any n and alpha. NaN for n < 1 or an exponent that
+// is not positive.
+double normalisedTermOverlap(std::int32_t na, double aa, std::int32_t nb, double ab);
+
+// sum_j sum_k C_j C'_k S_jk over two orbitals' terms in term order: with
+// itself, an orbital's norm.
+double orbitalOverlap(const WfTable& a, const WfTable& b);
 
 // Empty when the range makes a grid; otherwise what is wrong with it, as a
 // phrase such as "a grid needs at least 2 points".
@@ -88,6 +118,8 @@ struct PropertyRequest {
   std::vector<double> pGrid;  // points >= 0, for momentum and compton
   std::vector<double> sGrid;  // points >= 0
   ScatteringVariable scatteringVariable = ScatteringVariable::kSinThetaOverLambda;
+  // The fractions of the electrons beyond the ends of the r and p grids.
+  bool beyondGrids = false;
   // Indices of the core orbitals; absent: defaultCoreOrbitals.
   std::optional<std::vector<int>> coreOrbitals;
 };
@@ -165,6 +197,12 @@ struct Properties {
   DensityProfile density;
   MomentumProfile momentum;
   FormFactorProfile formFactor;
+
+  // When the request asks for them: fractionBeyondRadius at the r grid's
+  // last point, with the density, and fractionBeyondMomentum at the p grid's
+  // largest |p|, with the momentum density or the Compton profile.
+  std::optional<double> fractionBeyondR;
+  std::optional<double> fractionBeyondP;
 };
 
 // <r^k> or <p^k> out of an expectation array.

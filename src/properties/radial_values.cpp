@@ -53,9 +53,10 @@ namespace {
 
 // The sums of radialValues at the points x away from the nucleus (logX their
 // logarithms), per orbital R, R', R'', R / r and R' / r, each n long.
-STOTAB_GRID_CLONES void radialValuesAway(std::span<const OrbitalBasis* const> bases,
-                                         std::span<const double> x, std::span<const double> logX,
-                                         std::span<double> sums) {
+STOTAB_LANES_INLINE void radialValuesAwayBody(std::span<const OrbitalBasis* const> bases,
+                                              std::span<const double> x,
+                                              std::span<const double> logX,
+                                              std::span<double> sums) {
   const std::size_t count = bases.size();
   const std::size_t n = x.size();
   std::vector<double> buffer(3 * n);
@@ -110,10 +111,34 @@ STOTAB_GRID_CLONES void radialValuesAway(std::span<const OrbitalBasis* const> ba
   }
 }
 
+[[gnu::noinline]] void radialValuesAwayPortable(std::span<const OrbitalBasis* const> bases,
+                                                std::span<const double> x,
+                                                std::span<const double> logX,
+                                                std::span<double> sums) {
+  radialValuesAwayBody(bases, x, logX, sums);
+}
+
+[[gnu::noinline]] STOTAB_AVX2 void radialValuesAwayAvx2(std::span<const OrbitalBasis* const> bases,
+                                                        std::span<const double> x,
+                                                        std::span<const double> logX,
+                                                        std::span<double> sums) {
+  radialValuesAwayBody(bases, x, logX, sums);
+}
+
+void radialValuesAway(GridKernels kernels, std::span<const OrbitalBasis* const> bases,
+                      std::span<const double> x, std::span<const double> logX,
+                      std::span<double> sums) {
+  if (STOTAB_HAS_AVX2_BUILD && kernels == GridKernels::kAvx2) {
+    radialValuesAwayAvx2(bases, x, logX, sums);
+  } else {
+    radialValuesAwayPortable(bases, x, logX, sums);
+  }
+}
+
 }  // namespace
 
 void radialValues(std::span<const OrbitalBasis* const> bases, std::span<const double> r,
-                  std::span<const RadialOutput> out) {
+                  std::span<const RadialOutput> out, GridKernels kernels) {
   const std::size_t count = bases.size();
   // The limits at the nucleus; every other point goes through the terms.
   std::vector<std::size_t> away;
@@ -141,7 +166,7 @@ void radialValues(std::span<const OrbitalBasis* const> bases, std::span<const do
   // Per orbital: R, R', R'', R / r and R' / r.
   std::vector<double> sums(5 * n * count, 0.0);
 
-  radialValuesAway(bases, x, logX, sums);
+  radialValuesAway(kernels, bases, x, logX, sums);
   for (std::size_t o = 0; o < count; ++o) {
     const double* R = sums.data() + 5 * n * o;
     const double* dR = R + n;

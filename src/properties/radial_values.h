@@ -9,6 +9,7 @@
 
 #include <span>
 
+#include "properties/kernel_build.h"
 #include "properties/orbital_basis.h"
 
 namespace stotab::properties {
@@ -30,8 +31,9 @@ struct RadialOutput {
 };
 
 // The values of every orbital of the group (`bases` share their terms; one
-// output each) at each r >= 0.
+// output each) at each r >= 0. `kernels` picks the build of the loops; both
+// give the same bits.
 void radialValues(std::span<const OrbitalBasis* const> bases, std::span<const double> r,
-                  std::span<const RadialOutput> out);
+                  std::span<const RadialOutput> out, GridKernels kernels = hostGridKernels());
 
 }  // namespace stotab::properties

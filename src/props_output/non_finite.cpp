@@ -104,7 +104,7 @@ std::vector<std::string> nonFiniteValues(const PropsEntry& entry, const PropsCon
     moments(" in total", properties.meanRPower, properties.meanPPower, properties.densityAtNucleus);
     notes.scalar("cusp ratio in total", properties.cuspRatio);
   }
-  for (const GridSection& section : gridSections(properties, content)) {
+  for (const GridSection& section : gridSections(properties, content, entry.grids)) {
     for (const GridColumn& column : section.columns) {
       notes.grid(columnHeading(wf, column), section.variable, section.points, column.values);
     }

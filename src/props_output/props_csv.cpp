@@ -4,7 +4,6 @@
 
 #include "model/labels.h"
 #include "props_output/grid_sections.h"
-#include "props_output/number_text.h"
 
 namespace stotab {
 
@@ -13,15 +12,19 @@ namespace {
 // The sections' columns, side by side on their one grid.
 struct CsvTable {
   std::string_view variable;
+  std::string_view unit;
   std::span<const double> points;
   std::vector<GridColumn> columns;
 };
 
 CsvTable csvTable(const PropsEntry& entry, const PropsContent& content, bool totalsOnly) {
   CsvTable table;
-  for (const GridSection& section : gridSections(*entry.properties, content)) {
-    table.variable = section.variable;
-    table.points = section.points;
+  for (const GridSection& section : gridSections(*entry.properties, content, entry.grids)) {
+    if (table.variable.empty()) {
+      table.variable = section.variable;
+      table.unit = section.unit;
+      table.points = section.points;
+    }
     for (const GridColumn& column : section.columns) {
       if (!totalsOnly || column.orbital < 0) table.columns.push_back(column);
     }
@@ -29,25 +32,32 @@ CsvTable csvTable(const PropsEntry& entry, const PropsContent& content, bool tot
   return table;
 }
 
-std::string headerRow(const PropsEntry& entry, const CsvTable& table, std::string lead) {
-  std::string row = std::move(lead);
-  row += table.variable;
-  for (const GridColumn& column : table.columns) row += "," + columnHeading(*entry.wf, column);
-  return row + "\n";
+void heading(BufferedText& out, std::string_view name, std::string_view unit) {
+  out.append(name);
+  out.append(" [");
+  out.append(unit);
+  out.append(']');
 }
 
-std::string rows(const CsvTable& table, const std::string& lead) {
-  std::string text;
-  for (std::size_t i = 0; i < table.points.size(); ++i) {
-    text += lead;
-    appendNumber(text, table.points[i]);
-    for (const GridColumn& column : table.columns) {
-      text += ',';
-      appendNumber(text, column.values[i]);
-    }
-    text += '\n';
+void headerRow(BufferedText& out, const PropsEntry& entry, const CsvTable& table) {
+  heading(out, table.variable, table.unit);
+  for (const GridColumn& column : table.columns) {
+    out.append(',');
+    heading(out, columnHeading(*entry.wf, column), column.unit);
   }
-  return text;
+  out.append('\n');
+}
+
+void rows(BufferedText& out, const CsvTable& table, std::string_view lead) {
+  for (std::size_t i = 0; i < table.points.size(); ++i) {
+    out.append(lead);
+    out.number(table.points[i]);
+    for (const GridColumn& column : table.columns) {
+      out.append(',');
+      out.number(column.values[i]);
+    }
+    out.append('\n');
+  }
 }
 
 }  // namespace
@@ -79,20 +89,37 @@ std::optional<std::string> propsCsvProblem(const PropsContent& content, bool eve
   return std::nullopt;
 }
 
-std::string propsCsv(const PropsEntry& entry, const PropsContent& content) {
+void writePropsCsv(BufferedText& out, const PropsEntry& entry, const PropsContent& content) {
   const CsvTable table = csvTable(entry, content, false);
-  return headerRow(entry, table, "") + rows(table, "");
+  headerRow(out, entry, table);
+  rows(out, table, "");
 }
 
-std::string propsCsvEveryEntryHeader(const PropsEntry& first, const PropsContent& content) {
-  return headerRow(first, csvTable(first, content, true), "entry,nei,zz,key,");
+void writePropsCsvEveryEntryHeader(BufferedText& out, const PropsEntry& first,
+                                   const PropsContent& content) {
+  out.append("label,Z,charge,nei,zz,key,entry,");
+  headerRow(out, first, csvTable(first, content, true));
 }
 
-std::string propsCsvEveryEntryRows(const PropsEntry& entry, const PropsContent& content) {
-  const std::string lead = std::to_string(entry.number) + "," + std::to_string(entry.header.nei) +
-                           "," + realText(entry.header.zz) + "," +
-                           std::to_string(entry.header.key) + ",";
-  return rows(csvTable(entry, content, true), lead);
+void writePropsCsvEveryEntryRows(BufferedText& out, const PropsEntry& entry,
+                                 const PropsContent& content) {
+  const WaveFunction& wf = *entry.wf;
+  const std::string lead = ionLabel(wf) + "," + std::to_string(wf.Z) + "," +
+                           std::to_string(static_cast<std::int64_t>(wf.Z) - wf.nei) + "," +
+                           std::to_string(entry.header.nei) + "," + realText(entry.header.zz) +
+                           "," + std::to_string(entry.header.key) + "," +
+                           std::to_string(entry.number) + ",";
+  rows(out, csvTable(entry, content, true), lead);
+}
+
+std::string propsCsv(const PropsEntry& entry, const PropsContent& content) {
+  StringSink sink;
+  {
+    BufferedText out(sink);
+    writePropsCsv(out, entry, content);
+    out.flush();
+  }
+  return sink.take();
 }
 
 }  // namespace stotab

@@ -31,6 +31,22 @@ PropertyRequest propertyRequestFor(const PropsContent& content) {
   return request;
 }
 
+PropsGrids entryDefaultGrids(const WaveFunction& wf) {
+  PropsGrids grids;
+  grids.r = defaultRadialGrid(wf);
+  grids.p = defaultMomentumGrid(wf);
+  return grids;
+}
+
+PropertyRequest propertyRequestFor(const PropsContent& content, const PropsGrids& grids) {
+  PropertyRequest request = propertyRequestFor(content);
+  request.rGrid = makeGrid(grids.r);
+  request.pGrid = makeGrid(grids.p);
+  request.sGrid = makeGrid(grids.s);
+  request.beyondGrids = true;
+  return request;
+}
+
 std::string orbitalColumnLabel(const WaveFunction& wf, int orbital) {
   const std::string label = orbitalLabel(wf.tables[orbital].nl);
   for (int earlier = 0; earlier < orbital; ++earlier) {

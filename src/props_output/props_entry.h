@@ -24,6 +24,7 @@
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
 #include "properties/properties.h"
+#include "terms/term_energy.h"
 
 namespace stotab {
 
@@ -56,6 +57,22 @@ std::optional<PropsSection> propsSectionNamed(std::string_view name);
 // What `content` asks computeProperties for, on the default grids.
 PropertyRequest propertyRequestFor(const PropsContent& content);
 
+// The ranges the grids of an output were made from, which its grid
+// descriptions give.
+struct PropsGrids {
+  GridRange r = kDefaultRadialGrid;
+  GridRange p = kDefaultMomentumGrid;
+  GridRange s = kDefaultScatteringGrid;
+};
+
+// An entry's own default grids: its r and p grids end where no more than
+// kGridTailFraction of its electrons lie beyond.
+PropsGrids entryDefaultGrids(const WaveFunction& wf);
+
+// What `content` asks computeProperties for on `grids`, with the fractions of
+// the electrons beyond the grids' ends.
+PropertyRequest propertyRequestFor(const PropsContent& content, const PropsGrids& grids);
+
 struct PropsEntry {
   std::int64_t number = 0;  // the entry's place in the library, from 1
   std::int64_t line = 0;    // the line of its header's first value
@@ -66,6 +83,11 @@ struct PropsEntry {
   const Evaluation* evaluation = nullptr;
   std::string evaluationProblem;
   const Properties* properties = nullptr;
+  // The entry's name on the site ("Ar-k2"); the HDF5 group's name.
+  std::string name;
+  PropsGrids grids;
+  // The energies of the entry's own LS term; null: the writers compute them.
+  const TermEnergies* term = nullptr;
 };
 
 // "1s", "2p", "4f": the orbital's n and shell letter; the same label as the

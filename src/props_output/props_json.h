@@ -1,40 +1,55 @@
 #pragma once
-// The JSON of entries' properties (nlohmann-json), schema docs/props.schema.json:
+// The JSON of entries' properties, schema docs/props.schema.json, written as
+// it is made (no document tree):
 //
-//   {"schema_version": 1, "library": "atoms.src", "entries": [ENTRY, ...]}
+//   {"schema_version": 2, "tool": {...}, "library": "atoms.src", "entries": [ENTRY, ...]}
 //
-// with the library's file name (without its folders).
-// Each ENTRY carries the entry's place and header, its orbitals and terms as
-// loaded (the doubles as read), the report's quantities (null when the
-// evaluation stops) and the property sections asked for. Numbers are written
-// so that they read back to the same double; a value that is not finite (NaN,
-// an infinity) is null. Bytes of the library that are not UTF-8 are replaced.
+// with the tool's name and version and the library's file name (without its
+// folders). Each ENTRY carries the entry's place and header, its
+// orbitals and terms as loaded (the doubles as read), the report's quantities
+// (null when the evaluation stops) and the property sections asked for, each
+// with the units of what it holds and, on a grid, the grid's description.
+// Per-orbital values are keyed by the orbital's label (orbitalColumnLabel).
+// Numbers read back to the same double; a value that is not finite is null.
+//
+//   PropsJsonWriter json(text, "atoms.src");
+//   json.entry(entry, content);           // or, a part at a time:
+//   json.beginEntry(entry, content);      //   up to and with the moments
+//   json.gridSection(entry, section);     //   each grid section, in order
+//   json.endEntry();
+//   json.finish();
 
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "props_output/grid_sections.h"
+#include "props_output/json_writer.h"
 #include "props_output/props_entry.h"
 
 namespace stotab {
 
-inline constexpr int kPropsSchemaVersion = 1;
+inline constexpr int kPropsSchemaVersion = 2;
 
-nlohmann::ordered_json propsEntryJson(const PropsEntry& entry, const PropsContent& content);
+// The version of the tool, as `stotab --version` gives it.
+std::string_view toolVersion();
 
-// A JSON value as the outputs lay it out: objects and arrays one member a
-// line, indented by two per level, except arrays of plain values (a grid, the
-// values on it) and objects of up to five plain values (a term), which take
-// one line each; then a newline.
-std::string propsJsonText(const nlohmann::ordered_json& value);
+class PropsJsonWriter {
+ public:
+  // Writes the document's start.
+  PropsJsonWriter(BufferedText& out, std::string_view library);
 
-// The document in pieces, so that a long library is written entry by entry:
-// the start, each entry's text (`first` for the first one), then the end.
-// Together they are propsJsonText of the whole document.
-std::string propsJsonStart(std::string_view library);
-std::string propsJsonEntryText(const PropsEntry& entry, const PropsContent& content, bool first);
-std::string propsJsonEnd(bool anyEntries);
+  void entry(const PropsEntry& entry, const PropsContent& content);
+
+  void beginEntry(const PropsEntry& entry, const PropsContent& content);
+  void gridSection(const PropsEntry& entry, const GridSection& section);
+  void endEntry();
+
+  // Writes the document's end.
+  void finish();
+
+ private:
+  JsonWriter json_;
+};
 
 // The whole document of one entry.
 std::string propsJsonDocument(std::string_view library, const PropsEntry& entry,

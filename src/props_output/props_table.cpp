@@ -7,6 +7,7 @@
 #include "props_output/aligned_table.h"
 #include "props_output/grid_sections.h"
 #include "props_output/number_text.h"
+#include "props_output/units.h"
 
 namespace stotab {
 
@@ -34,7 +35,7 @@ std::string titleLine(const PropsEntry& entry) {
 std::string basisTable(const PropsEntry& entry) {
   const WaveFunction& wf = *entry.wf;
   std::vector<TableRow> rows = {
-      {"orbital", "occupation", "energy", "core", "term", "nl", "C", "alpha"}};
+      {"orbital", "occupation", "energy [hartree]", "core", "term", "nl", "C", "alpha [bohr^-1]"}};
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const WfTable& table = wf.tables[i];
     TableRow head = {orbitalColumnLabel(wf, i), std::to_string(table.occupation),
@@ -58,8 +59,9 @@ std::string reportTable(const PropsEntry& entry) {
   if (entry.evaluation == nullptr) return "the evaluation stops: " + entry.evaluationProblem + "\n";
   const WaveFunction& wf = *entry.wf;
   const Evaluation& results = *entry.evaluation;
-  std::vector<TableRow> rows = {
-      {"orbital", "norm", "<r^-2>", "<r^-1>", "<r>", "<r^2>", "kinetic", "nuclear"}};
+  std::vector<TableRow> rows = {{"orbital", "norm", "<r^-2> [bohr^-2]", "<r^-1> [bohr^-1]",
+                                 "<r> [bohr]", "<r^2> [bohr^2]", "kinetic [hartree]",
+                                 "nuclear [hartree]"}};
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const RadialMoments& m = results.moments[i];
     rows.push_back({orbitalColumnLabel(wf, i), numberText(m.norm), numberText(m.meanInvR2),
@@ -68,10 +70,11 @@ std::string reportTable(const PropsEntry& entry) {
   }
   std::string text = alignedTable(alignsFor(1, 8), rows);
   const EnergySummary& e = results.energy;
-  text += "\n" + alignedTable(alignsFor(1, 2), {{"total energy", numberText(e.totalEnergy)},
-                                                {"kinetic energy", numberText(e.kineticEnergy)},
-                                                {"potential energy", numberText(e.potentialEnergy)},
-                                                {"virial ratio", numberText(e.virialRatio)}});
+  text += "\n" + alignedTable(alignsFor(1, 2),
+                              {{"total energy [hartree]", numberText(e.totalEnergy)},
+                               {"kinetic energy [hartree]", numberText(e.kineticEnergy)},
+                               {"potential energy [hartree]", numberText(e.potentialEnergy)},
+                               {"virial ratio", numberText(e.virialRatio)}});
   std::vector<TableRow> overlaps = {{"overlap", "", "value"}};
   forEachEqualLPair(wf, [&](int k, int i) {
     overlaps.push_back(
@@ -79,6 +82,37 @@ std::string reportTable(const PropsEntry& entry) {
   });
   if (overlaps.size() > 1) text += "\n" + alignedTable(alignsFor(2, 3), overlaps);
   return text;
+}
+
+// The entry's own LS term: its energies (or why there are none), the
+// configuration average and the energy expression.
+std::string termTable(const PropsEntry& entry) {
+  const WaveFunction& wf = *entry.wf;
+  TermEnergies computed;
+  if (entry.term == nullptr) computed = computeTermEnergies(wf);
+  const TermEnergies& t = entry.term != nullptr ? *entry.term : computed;
+  const auto optional = [](const std::optional<double>& value) {
+    return value ? numberText(*value) : std::string("-");
+  };
+  std::vector<TableRow> rows = {{"term", t.symbol.empty() ? std::string("-") : t.symbol},
+                                {"occurrences", std::to_string(t.occurrences)},
+                                {"total energy [hartree]", optional(t.total)},
+                                {"kinetic energy [hartree]", optional(t.kinetic)},
+                                {"potential energy [hartree]", optional(t.potential)},
+                                {"virial ratio", optional(t.virial)},
+                                {"average energy [hartree]", numberText(t.average)}};
+  if (!t.reason.empty()) rows.push_back({"no energies", t.reason});
+  std::string text = alignedTable(alignsFor(1, 2), rows);
+  if (t.coefficients.empty()) return text;
+  std::vector<TableRow> expression = {{"kind", "k", "orbitals", "", "fraction", "value"}};
+  for (const TermCoefficient& c : t.coefficients) {
+    expression.push_back({std::string(1, c.kind), std::to_string(c.k),
+                          orbitalColumnLabel(wf, c.a - 1), orbitalColumnLabel(wf, c.b - 1),
+                          c.fraction, numberText(c.value)});
+  }
+  std::vector<Align> aligns = alignsFor(4, 6);
+  aligns[1] = Align::kRight;
+  return text + "\n" + alignedTable(aligns, expression);
 }
 
 // One row per quantity, one column per orbital and the total.
@@ -99,18 +133,18 @@ std::string momentsTable(const PropsEntry& entry) {
   };
   for (int k = kMinRPower; k <= kMaxRPower; ++k) {
     row(
-        "<r^" + std::to_string(k) + ">",
+        "<r^" + std::to_string(k) + "> [" + std::string(units::bohrPower(k)) + "]",
         [&](const OrbitalProperties& o) { return numberText(meanRPower(o.meanRPower, k)); },
         numberText(meanRPower(properties.meanRPower, k)));
   }
   for (int k = kMinPPower; k <= kMaxPPower; ++k) {
     row(
-        "<p^" + std::to_string(k) + ">",
+        "<p^" + std::to_string(k) + "> [" + std::string(units::bohrPower(-k)) + "]",
         [&](const OrbitalProperties& o) { return numberText(meanPPower(o.meanPPower, k)); },
         numberText(meanPPower(properties.meanPPower, k)));
   }
   row(
-      "rho(0)", [](const OrbitalProperties& o) { return numberText(o.densityAtNucleus); },
+      "rho(0) [bohr^-3]", [](const OrbitalProperties& o) { return numberText(o.densityAtNucleus); },
       numberText(properties.densityAtNucleus));
   row(
       "cusp ratio",
@@ -122,9 +156,9 @@ std::string momentsTable(const PropsEntry& entry) {
 }
 
 std::string gridTable(const PropsEntry& entry, const GridSection& grid) {
-  TableRow headings = {std::string(grid.variable)};
+  TableRow headings = {std::string(grid.variable) + " [" + std::string(grid.unit) + "]"};
   for (const GridColumn& column : grid.columns)
-    headings.push_back(columnHeading(*entry.wf, column));
+    headings.push_back(columnHeading(*entry.wf, column) + " [" + std::string(column.unit) + "]");
   std::vector<TableRow> rows = {headings};
   for (std::size_t i = 0; i < grid.points.size(); ++i) {
     TableRow row = {numberText(grid.points[i])};
@@ -139,9 +173,12 @@ std::string gridTable(const PropsEntry& entry, const GridSection& grid) {
 std::string propsTable(const PropsEntry& entry, const PropsContent& content) {
   std::string text = titleLine(entry);
   if (content.has(PropsSection::kBasis)) text += section("basis", basisTable(entry));
-  if (content.has(PropsSection::kReport)) text += section("report", reportTable(entry));
+  if (content.has(PropsSection::kReport)) {
+    text += section("report", reportTable(entry));
+    text += section("term", termTable(entry));
+  }
   if (content.has(PropsSection::kMoments)) text += section("moments", momentsTable(entry));
-  for (const GridSection& grid : gridSections(*entry.properties, content)) {
+  for (const GridSection& grid : gridSections(*entry.properties, content, entry.grids)) {
     text +=
         section(kPropsSectionNames[static_cast<std::size_t>(grid.section)], gridTable(entry, grid));
   }

@@ -1,5 +1,6 @@
 #include "settings/citation_settings.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,19 +16,34 @@ struct SettingKey {
   std::string_view table;
   std::string_view key;
   std::string CitationSettings::*setting;
+  bool address;  // a web address that the pages link to
 };
 
 constexpr SettingKey kKeys[] = {
-    {"rhf_1974", "authors", &CitationSettings::rhf1974Authors},
-    {"rhf_1993", "first_author", &CitationSettings::rhf1993FirstAuthor},
-    {"rhf_1993", "page", &CitationSettings::rhf1993Page},
-    {"relativistic", "authors_1997", &CitationSettings::relativistic1997Authors},
-    {"relativistic", "authors_2001", &CitationSettings::relativistic2001Authors},
-    {"relativistic", "page", &CitationSettings::relativisticPage},
-    {"database", "author", &CitationSettings::databaseAuthor},
-    {"database", "first_page", &CitationSettings::databaseFirstPage},
-    {"database", "base", &CitationSettings::databaseBase},
+    {"rhf_1974", "authors", &CitationSettings::rhf1974Authors, false},
+    {"rhf_1993", "first_author", &CitationSettings::rhf1993FirstAuthor, false},
+    {"rhf_1993", "page", &CitationSettings::rhf1993Page, true},
+    {"relativistic", "authors_1997", &CitationSettings::relativistic1997Authors, false},
+    {"relativistic", "authors_2001", &CitationSettings::relativistic2001Authors, false},
+    {"relativistic", "page", &CitationSettings::relativisticPage, true},
+    {"database", "author", &CitationSettings::databaseAuthor, false},
+    {"database", "first_page", &CitationSettings::databaseFirstPage, true},
+    {"database", "base", &CitationSettings::databaseBase, true},
 };
+
+// Why a link to `address` is refused, or an empty text: an address is an
+// http: or https: address, or a relative one (no scheme before the first
+// '/', '?' or '#'); javascript:, data: and the like would run or carry
+// content of their own on every page.
+std::string unsafeAddress(std::string_view address) {
+  const std::size_t colon = address.find(':');
+  if (colon == std::string_view::npos || colon > address.find_first_of("/?#")) return {};
+  std::string scheme(address.substr(0, colon));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme == "http" || scheme == "https") return {};
+  return "'" + std::string(address.substr(0, colon + 1)) +
+         "' addresses are not links the pages make (an address is http:, https: or relative)";
+}
 
 bool isTable(std::string_view name) {
   for (const SettingKey& known : kKeys) {
@@ -98,8 +114,17 @@ class Checker {
                                 std::string(typeName(node)));
     }
     const std::string& value = text->get();
+    if (value.size() > kMaxValueBytes) {
+      refuse(node.source(), "key '" + name + "': a value of " + std::to_string(value.size()) +
+                                " bytes (at most " + std::to_string(kMaxValueBytes) + ")");
+    }
     if (const std::string problem = unsafeCharacter(value); !problem.empty()) {
       refuse(node.source(), "key '" + name + "': " + problem);
+    }
+    if (known.address) {
+      if (const std::string problem = unsafeAddress(value); !problem.empty()) {
+        refuse(node.source(), "key '" + name + "': " + problem);
+      }
     }
     settings.*known.setting = value;
   }
@@ -176,14 +201,20 @@ CitationSettings readCitationSettings(const std::filesystem::path& file) {
   }
   std::FILE* stream = std::fopen(name.c_str(), "rb");
   if (stream == nullptr) throw SettingsError(name + ": " + std::strerror(errno));
+  // Read no further than the limit: a device or a pipe may never end.
   std::string text;
   char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
+  for (std::size_t got; text.size() <= kMaxSettingsBytes &&
+                        (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
     text.append(buffer, got);
   }
   const bool failed = std::ferror(stream) != 0;
   std::fclose(stream);
   if (failed) throw SettingsError(name + ": cannot be read");
+  if (text.size() > kMaxSettingsBytes) {
+    throw SettingsError(name + ": larger than a settings file may be (at most " +
+                        std::to_string(kMaxSettingsBytes) + " bytes)");
+  }
   return parseCitationSettings(text, name);
 }
 

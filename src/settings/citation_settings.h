@@ -9,10 +9,12 @@
 // Every key is optional and keeps the shipped value when it is not set. The
 // legacy pages copy the values as they are and declare windows-1251, so a
 // value must be printable ASCII without the markup characters < > & and ",
-// and the file itself is printable ASCII (with tabs and line ends). Anything
+// and the file itself is printable ASCII (with tabs and line ends). A web
+// address is an http: or https: address or a relative one. Anything
 // else (an unknown table or key, a value that is not a string, a character
 // outside that set, a file that is not TOML) is refused.
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,11 @@ class SettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A settings file holds a few short values: a larger file, or a longer value,
+// is refused (with its size, not its text).
+inline constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+inline constexpr std::size_t kMaxValueBytes = 4096;
 
 // Reads the file; throws SettingsError.
 CitationSettings readCitationSettings(const std::filesystem::path& file);

@@ -29,9 +29,11 @@ std::string renderTextReport(const EvaluatedEntry& entry) {
 
 std::string renderJson(const EvaluatedEntry& entry) {
   const PropsContent content = PropsContent::all();
-  const Properties properties = computeProperties(entry.wf, propertyRequestFor(content));
-  const PropsEntry props{entry.number, entry.headerLine, entry.header, entry.selection,
-                         &entry.wf,    &entry.results,   {},           &properties};
+  const PropsGrids grids = entryDefaultGrids(entry.wf);
+  const Properties properties = computeProperties(entry.wf, propertyRequestFor(content, grids));
+  const PropsEntry props{
+      entry.number, entry.headerLine, entry.header, entry.selection, &entry.wf, &entry.results,
+      {},           &properties,      {},           grids,           nullptr};
   return propsJsonDocument(entry.library, props, content);
 }
 

@@ -9,9 +9,9 @@
 #include "core/fatal.h"
 #include "library/library_scan.h"
 #include "library/selection.h"
+#include "output/output_files.h"
 #include "parallel/work_pool.h"
 #include "reports/reports.h"
-#include "site/atomic_file.h"
 #include "site/entry_names.h"
 #include "site/entry_outputs.h"
 #include "site/index_page.h"
@@ -47,6 +47,14 @@ class TitleKeeper final : public LineSource {
   bool read_ = false;
 };
 
+// Files written and files kept because they held the new bytes already, counted
+// from every thread.
+struct FileCounts {
+  std::atomic<std::size_t> written{0};
+  std::atomic<std::size_t> kept{0};
+  void add(bool wasWritten) { ++(wasWritten ? written : kept); }
+};
+
 struct SiteEntry {
   LibraryEntry entry;
   std::string name;  // empty for an entry whose header cannot be read
@@ -57,7 +65,7 @@ struct SiteEntry {
 
 // Evaluates the entry and writes its files; its fault when it cannot.
 std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, std::string_view library,
-                                     const SiteRequest& request) {
+                                     const SiteRequest& request, FileCounts& counts) {
   const LibraryEntry& entry = site.entry;
   if (entry.fault) return entry.fault;
   std::unique_ptr<Evaluation> results;
@@ -77,8 +85,8 @@ std::optional<EntryFault> writeEntry(SiteEntry& site, std::size_t order, std::st
                                  entry.header};
   const std::filesystem::path folder = request.outDir / kEntryFolder;
   for (const EntryOutput& output : entryOutputs()) {
-    writeFileAtomically(folder / (site.name + std::string(output.suffix)),
-                        output.render(evaluated));
+    counts.add(writeFileIfChanged(folder / (site.name + std::string(output.suffix)),
+                                  output.render(evaluated)));
   }
   site.row = indexRowOf(*entry.wf, *results, site.name, order);
   site.indexPage = siteIndexPageOf(*entry.wf);
@@ -98,11 +106,27 @@ SiteSummary buildSite(LineSource& library, const SiteRequest& request) {
     entries.push_back(std::move(site));
   }
 
+  SiteSummary summary;
+  summary.entries = entries.size();
+  if (entries.empty()) return summary;  // nothing to write
+  if (request.beforeWriting) request.beforeWriting();
+  // No output may be the library, nor two outputs one file.
+  std::vector<std::filesystem::path> outputs;
+  for (std::string_view page : kSiteIndexPages) outputs.push_back(request.outDir / page);
+  for (const SiteEntry& site : entries) {
+    if (site.name.empty()) continue;
+    for (const EntryOutput& output : entryOutputs()) {
+      outputs.push_back(request.outDir / kEntryFolder / (site.name + std::string(output.suffix)));
+    }
+  }
+  refuseSameFiles({std::filesystem::path(library.name())}, outputs);
+
   createFolder(request.outDir / kEntryFolder);
   std::vector<std::optional<EntryFault>> faults(entries.size());
   std::atomic<std::size_t> done{0};
+  FileCounts counts;
   const auto task = [&](std::size_t i) {
-    faults[i] = writeEntry(entries[i], i, library.name(), request);
+    faults[i] = writeEntry(entries[i], i, library.name(), request, counts);
     entries[i].entry.wf.reset();  // the tables are no longer needed
     if (request.progress) request.progress(++done, entries.size(), entries[i].name);
   };
@@ -117,13 +141,13 @@ SiteSummary buildSite(LineSource& library, const SiteRequest& request) {
     for (const SiteEntry& site : entries) {
       if (site.row && site.indexPage == page) rows.push_back(*site.row);
     }
-    writeFileAtomically(request.outDir / page,
-                        indexPageHtml(page, titled.title(), std::move(rows), kEntryFolder,
-                                      request.citations));
+    counts.add(writeFileIfChanged(request.outDir / page,
+                                  indexPageHtml(page, titled.title(), std::move(rows),
+                                                kEntryFolder, request.citations)));
   }
 
-  SiteSummary summary;
-  summary.entries = entries.size();
+  summary.filesWritten = counts.written;
+  summary.filesKept = counts.kept;
   for (std::optional<EntryFault>& fault : faults) {
     if (fault) {
       summary.skipped.push_back(std::move(*fault));

@@ -35,17 +35,23 @@ struct SiteRequest {
   // Told after each entry, from the thread that handled it: the entries done,
   // all entries, and the entry's name (empty for one without a header).
   std::function<void(std::size_t done, std::size_t total, std::string_view name)> progress;
+  // Called once the library is read, before anything is written; it may
+  // throw to stop the build (a library that changed while it was read).
+  std::function<void()> beforeWriting;
 };
 
 struct SiteSummary {
   std::size_t entries = 0;  // entries in the library
   std::size_t written = 0;  // entries whose files were written
+  std::size_t filesWritten = 0;  // files written (new or changed)
+  std::size_t filesKept = 0;     // files left alone: they held the new bytes
   // Why each skipped entry was skipped, in file order.
   std::vector<EntryFault> skipped;
 };
 
 // Reads the whole library first, then writes the tree. Throws OutputError when
-// a file or folder cannot be written.
+// a file or folder cannot be written, or an output is the library or another
+// output (then before anything is written).
 SiteSummary buildSite(LineSource& library, const SiteRequest& request);
 
 }  // namespace stotab

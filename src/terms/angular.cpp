@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace stotab::terms {
@@ -295,6 +296,19 @@ void checkShapes(const Configuration& configuration) {
 
 // Sums of the open shells' determinant energies at each target's M_L and 2 M_S.
 void sumDeterminants(const Configuration& configuration, std::vector<Target>& targets) {
+  // The work grows with the number of determinants: bound it (4f7 5d1, the
+  // largest space of the published tables, has 34320).
+  double determinants = 1.0;
+  for (const ShellShape& shape : configuration) {
+    if (!isOpen(shape)) continue;
+    double c = 1.0;
+    for (int t = 1; t <= shape.q; ++t) c = c * (shellCapacity(shape.l) - shape.q + t) / t;
+    determinants *= c;
+  }
+  if (determinants > kMaxDeterminants) {
+    throw std::length_error("the open shells span more than " + std::to_string(kMaxDeterminants) +
+                            " determinants");
+  }
   std::vector<OpenShell> open;
   for (std::size_t i = 0; i < configuration.size(); ++i) {
     if (isOpen(configuration[i])) open.push_back(openShell(static_cast<int>(i), configuration[i]));

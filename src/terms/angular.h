@@ -63,6 +63,10 @@ TermSum termSum(const Configuration& configuration, int Nspin, int L);
 // Every term of the configuration (occurrences above 0), lowest Nspin and L first.
 std::vector<TermSum> allTermSums(const Configuration& configuration);
 
+// The most determinants of the open shells that termSum and allTermSums
+// enumerate; beyond, they throw std::length_error.
+inline constexpr std::int64_t kMaxDeterminants = 20'000'000;
+
 // Electrons a shell of orbital momentum l holds when full.
 constexpr int shellCapacity(int l) { return 4 * l + 2; }
 

@@ -50,66 +50,196 @@ struct Sum {
   double value() const { return sum + carry; }
 };
 
-// E[rIn^mu rOut^nu; rIn < rOut] with mu + nu = -1, mu = M - pIn, for rIn with
-// density ~ r^pIn e^(-bIn r) and rOut ~ r^pOut e^(-bOut r). With s = bIn + bOut,
-// x = bIn / s, y = bOut / s, N = pIn + pOut, it is
-//   s x y B(pIn; N, x) / (M + 1) * sum_i rho_i,
-//   rho_0 = 1, rho_(i+1) = rho_i x (N + 1 + i) / (M + 2 + i),
-// where B(pIn; N, x) = C(N, pIn) x^pIn y^pOut, a binomial probability: every
-// term is positive, and the ratio of the terms tends to x.
-double innerRegion(int pIn, double bIn, int pOut, double bOut, int M) {
-  const double s = bIn + bOut;
-  const double x = bIn / s;
-  const double y = bOut / s;
-  const int N = pIn + pOut;
+// The sums  S(x, N, M) = sum_i rho_i,  rho_0 = 1,  rho_(i+1) = rho_i x (N + 1 + i) / (M + 2 + i),
+// of positive terms whose ratios tend to x < 1, for two values of M at once
+// (two independent chains keep the processor busy). Each stops once its
+// remaining terms, below rho / (1 - max(ratio, x)), cannot change it.
+struct SeriesPair {
+  double first = 0.0;
+  double second = 0.0;
+};
 
-  Scaled lead;
-  lead.times(s);
-  lead.times(x * y / (M + 1));
-  // C(N, pIn) as a product of ratios, each at least 1 (below 2^1000 for N up to 1000).
-  double binomial = 1.0;
-  const int fewer = std::min(pIn, pOut);
-  for (int t = 1; t <= fewer; ++t) binomial *= static_cast<double>(N - fewer + t) / t;
-  lead.times(binomial);
-  lead.timesPower(x, pIn);
-  lead.timesPower(y, pOut);
-
-  Sum series;
+// One of the sums: its terms so far and whether more can change it.
+struct RatioChain {
+  Sum sum;
   double rho = 1.0;
-  for (long i = 0; i < 10'000'000; ++i) {
-    series.add(rho);
-    const double ratio = x * static_cast<double>(N + 1 + i) / static_cast<double>(M + 2 + i);
+  double bottom = 0.0;
+  bool open = true;
+
+  void step(double x, double top) {
+    if (!open) return;
+    sum.add(rho);
+    const double ratio = x * top / bottom;
     rho *= ratio;
-    // Beyond this term the ratios stay below max(ratio, x) < 1: the tail is
-    // below rho / (1 - that bound).
     const double bound = std::max(ratio, x);
-    if (bound < 1.0 && rho < 1e-17 * (1.0 - bound) * series.value()) break;
+    open = !(bound < 1.0 && rho < 1e-17 * (1.0 - bound) * sum.sum);
+    bottom += 1.0;
   }
-  Scaled total = lead;
-  total.times(series.value());
-  return total.value();
+};
+
+SeriesPair ratioSeries(double x, int N, int M1, int M2, bool both) {
+  RatioChain first;
+  first.bottom = M1 + 2.0;
+  RatioChain second;
+  second.bottom = M2 + 2.0;
+  second.open = both;
+  double top = N + 1.0;
+  for (long i = 0; (first.open || second.open) && i < 10'000'000; ++i) {
+    first.step(x, top);
+    second.step(x, top);
+    top += 1.0;
+  }
+  return {first.sum.value(), second.sum.value()};
 }
 
-// E[r1^k r2^(-k-1); r1 < r2] for r1 ~ r^p e^(-beta r), r2 ~ r^q e^(-gamma r).
-double region(int p, double beta, int q, double gamma, int k) {
+// C(p + q, p) as a product of ratios, each at least 1 (below 2^1000 for p + q up to 1000).
+double binomialCoefficient(int p, int q) {
+  const int fewer = std::min(p, q);
+  double binomial = 1.0;
+  for (int t = 1; t <= fewer; ++t) binomial *= static_cast<double>(p + q - fewer + t) / t;
+  return binomial;
+}
+
+// The binomial probability C(N, p) x^p y^q (N = p + q, x + y = 1), and the
+// same as mantissa and exponent where it would leave the range of doubles.
+Scaled binomialProbability(int p, double x, int q, double y) {
+  Scaled pmf;
+  pmf.times(binomialCoefficient(p, q));
+  pmf.timesPower(x, p);
+  pmf.timesPower(y, q);
+  return pmf;
+}
+
+// sum_(i=0..m) prod_(t<i) (m - t) / (M + 2 + t) * r^i: a finite sum of
+// positive terms, kept as mantissa and exponent (for r > 1 its terms may
+// outgrow the range of doubles).
+Scaled finiteSeries(double r, int m, int M) {
+  Sum sum;
+  double term = 1.0;
+  long exponent = 0;
+  for (int i = 0; i <= m; ++i) {
+    sum.add(term);
+    term *= r * (m - i) / (M + 2 + i);
+    if (sum.sum > 0x1p600) {  // rescale both by 2^-600, exactly
+      sum.sum = std::ldexp(sum.sum, -600);
+      sum.carry = std::ldexp(sum.carry, -600);
+      term = std::ldexp(term, -600);
+      exponent += 600;
+    }
+  }
+  // Unnormalised: mantissa = the sum (scaled by 2^-exponent).
+  Scaled value;
+  value.mantissa = sum.value();
+  value.exponent = exponent;
+  return value;
+}
+
+// E[r1^k r2^(-k-1); r1 < r2] + E[r2^k r1^(-k-1); r2 < r1] for independent
+// gamma variables r1 ~ r^p e^(-beta r) and r2 ~ r^q e^(-gamma r).
+//
+// With p, q >= k + 1 (every pair of STO densities that has a k^th multipole):
+// by Pfaff's transformation of the series below (a 2F1(1, N+1; M+2; x)) both
+// regions are finite sums of positive terms,
+//   E = s pmf [x A / (p + k + 1) + y B / (q + k + 1)],
+//   A = sum_(i=0..q-k-1) prod_(t<i) (q-k-1-t) / (p+k+2+t) (x/y)^i,
+//   B = sum_(i=0..p-k-1) prod_(t<i) (p-k-1-t) / (q+k+2+t) (y/x)^i,
+// with s, x, y and pmf = C(N, p) x^p y^q as below: no cancellation anywhere.
+// x^n for n >= 0 by repeated squaring: at most 2 log2(n) roundings, a few
+// times faster than pow.
+double integerPower(double x, int n) {
+  double result = 1.0;
+  double square = x;
+  while (n > 0) {
+    if (n & 1) result *= square;
+    n >>= 1;
+    if (n > 0) square *= square;
+  }
+  return result;
+}
+
+// What the expectations of two densities share for every k.
+struct PairGeometry {
+  int p = 0;
+  int q = 0;
+  double s = 0.0;
+  double x = 0.0;
+  double y = 0.0;
+  double pmf = 0.0;      // C(N, p) x^p y^q, when `inRange`
+  bool inRange = false;  // the probability and its parts are normal doubles
+};
+
+PairGeometry pairGeometry(int p, double beta, int q, double gamma) {
+  PairGeometry g;
+  g.p = p;
+  g.q = q;
+  g.s = beta + gamma;
+  g.x = beta / g.s;
+  g.y = gamma / g.s;
+  const double binomial = binomialCoefficient(p, q);
+  const double xp = integerPower(g.x, p);
+  const double yq = integerPower(g.y, q);
+  g.pmf = binomial * xp * yq;
+  g.inRange = xp > 1e-290 && yq > 1e-290 && g.pmf > 1e-290 && binomial < 1e290;
+  return g;
+}
+
+double finitePairExpectation(const PairGeometry& g, int k) {
+  const int p = g.p;
+  const int q = g.q;
+  const Scaled below = finiteSeries(g.x / g.y, q - k - 1, p + k);
+  const Scaled above = finiteSeries(g.y / g.x, p - k - 1, q + k);
+  if (g.inRange && below.exponent == 0 && above.exponent == 0) {
+    return g.s * g.pmf * (g.x * below.mantissa / (p + k + 1) + g.y * above.mantissa / (q + k + 1));
+  }
+  // As mantissa and exponent where a part leaves the range of doubles.
+  Scaled a = binomialProbability(p, g.x, q, g.y);
+  Scaled b = a;
+  a.times(g.s * g.x / (p + k + 1));
+  a.times(below.mantissa);
+  a.exponent += below.exponent;
+  b.times(g.s * g.y / (q + k + 1));
+  b.times(above.mantissa);
+  b.exponent += above.exponent;
+  return a.value() + b.value();
+}
+
+// The general case (beta <= gamma; any p, q >= 0):
+//
+// Each region is a series of positive terms: with s = beta + gamma,
+// x = beta / s, y = gamma / s, N = p + q and B = C(N, p) x^p y^q,
+//   E[rIn^mu rOut^nu; rIn < rOut] = s x y B / (M + 1) S(xIn, N, M),   mu + nu = -1,
+// M = pIn + mu, xIn the inner variable's fraction. The region r1 < r2 (inner
+// fraction x <= 1/2) is such a series directly. The region r2 < r1 (inner
+// fraction y >= 1/2, slow) is the whole product E[r2^k] E[r1^(-k-1)] less its
+// complement r1 < r2, again a series in x; when the complement is at most half
+// the product the difference loses at most one bit, otherwise the slow series
+// is summed instead.
+double orderedPairExpectation(int p, double beta, int q, double gamma, int k) {
   const double s = beta + gamma;
   const double x = beta / s;
-  if (x <= 0.5 || q < k + 1) return innerRegion(p, beta, q, gamma, p + k);
-  // The inner variable decays faster: the series in x converges slowly. The
-  // region is the whole product E[r1^k] E[r2^(-k-1)] less the other region,
-  // a series in y = gamma / s < 1/2; when that is at most half the product
-  // the difference loses at most one bit.
   const double y = gamma / s;
-  const double other = innerRegion(q, gamma, p, beta, q - k - 1);
-  Scaled product;
-  product.times(s);
-  product.timesPower(y, k + 1);
-  product.timesPower(1.0 / x, k);
-  for (int t = 1; t <= k; ++t) product.times(static_cast<double>(p + t));
-  for (int t = q - k; t <= q; ++t) product.times(1.0 / t);
-  const double whole = product.value();
-  if (other <= 0.5 * whole) return whole - other;
-  return innerRegion(p, beta, q, gamma, p + k);
+  const int N = p + q;
+  const Scaled pmf = binomialProbability(p, x, q, y);
+  const bool complement = p >= k + 1;
+  const SeriesPair series = ratioSeries(x, N, p + k, p - k - 1, complement);
+
+  const auto scaled = [&](double factor, double sum) {
+    Scaled v = pmf;
+    v.times(s * x * y * factor);
+    v.times(sum);
+    return v.value();
+  };
+  const double below = scaled(1.0 / (p + k + 1), series.first);
+  if (complement) {
+    const double other = scaled(1.0 / (p - k), series.second);
+    // E[r2^k] E[r1^(-k-1)] = s x^(k+1) / y^k prod_(t=1..k) (q + t) / prod_(t=p-k..p) t
+    double whole = s * x;
+    for (int t = 1; t <= k; ++t) whole *= (x / y) * (q + t);
+    for (int t = p - k; t <= p; ++t) whole /= t;
+    if (other <= 0.5 * whole) return below + (whole - other);
+  }
+  const SeriesPair slow = ratioSeries(y, N, q + k, 0, false);
+  return below + scaled(1.0 / (q + k + 1), slow.first);
 }
 
 struct Term {
@@ -147,7 +277,11 @@ double normalisedOverlap(int na, double alphaA, int nb, double alphaB) {
 }
 
 double gammaPairExpectation(int p, double beta, int q, double gamma, int k) {
-  return region(p, beta, q, gamma, k) + region(q, gamma, p, beta, k);
+  if (p >= k + 1 && q >= k + 1) return finitePairExpectation(pairGeometry(p, beta, q, gamma), k);
+  // The expectation is symmetric in the two variables: the one with the
+  // smaller exponent comes first.
+  if (beta <= gamma) return orderedPairExpectation(p, beta, q, gamma, k);
+  return orderedPairExpectation(q, gamma, p, beta, k);
 }
 
 OneElectron oneElectronEnergies(const WfTable& orbital, int l, int Z) {
@@ -219,6 +353,30 @@ struct TwoElectronIntegrals::State {
   std::map<std::pair<std::size_t, std::size_t>, Grid> grids;
   std::map<std::tuple<std::size_t, std::size_t, std::size_t, std::size_t, int>, std::vector<double>>
       expectations;
+  std::map<std::tuple<std::size_t, std::size_t, std::size_t, std::size_t>,
+           std::vector<PairGeometry>>
+      geometries;
+
+  // The shared parts of the expectations between grid (A, B) and grid (C, D), row-major.
+  const std::vector<PairGeometry>& geometry(std::size_t A, std::size_t B, std::size_t C,
+                                            std::size_t D) {
+    const auto key = std::make_tuple(A, B, C, D);
+    auto it = geometries.find(key);
+    if (it != geometries.end()) return it->second;
+    const Grid& one = grid(A, B);
+    const Grid& two = grid(C, D);
+    // Of a grid with itself only the upper triangle is used (the expectation is symmetric).
+    const bool same = (A == C && B == D);
+    const std::size_t cols = two.points.size();
+    std::vector<PairGeometry> g(one.points.size() * cols);
+    for (std::size_t r = 0; r < one.points.size(); ++r) {
+      for (std::size_t c = same ? r : 0; c < cols; ++c) {
+        g[r * cols + c] =
+            pairGeometry(one.points[r].p, one.points[r].beta, two.points[c].p, two.points[c].beta);
+      }
+    }
+    return geometries.emplace(key, std::move(g)).first->second;
+  }
 
   const Grid& grid(std::size_t A, std::size_t B) {
     auto it = grids.find({A, B});
@@ -267,11 +425,14 @@ struct TwoElectronIntegrals::State {
     const std::size_t cols = two.points.size();
     std::vector<double> e(rows * cols);
     const bool same = (A == C && B == D);
+    const std::vector<PairGeometry>& shared = geometry(A, B, C, D);
     for (std::size_t r = 0; r < rows; ++r) {
       for (std::size_t c = same ? r : 0; c < cols; ++c) {
-        const GridPoint& x = one.points[r];
-        const GridPoint& y = two.points[c];
-        e[r * cols + c] = gammaPairExpectation(x.p, x.beta, y.p, y.beta, k);
+        const PairGeometry& g = shared[r * cols + c];
+        e[r * cols + c] = (g.p >= k + 1 && g.q >= k + 1)
+                              ? finitePairExpectation(g, k)
+                              : gammaPairExpectation(one.points[r].p, one.points[r].beta,
+                                                     two.points[c].p, two.points[c].beta, k);
         if (same) e[c * cols + r] = e[r * cols + c];
       }
     }

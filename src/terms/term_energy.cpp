@@ -10,20 +10,12 @@
 #include <tuple>
 #include <utility>
 
+#include "model/angular_letters.h"
+#include "model/labels.h"
 #include "terms/angular.h"
 #include "terms/radial_integrals.h"
 
 namespace stotab {
-
-namespace terms {
-
-char termLetter(int L) {
-  static constexpr char kLetters[] = "SPDFGHIKLMNOQRTUV";
-  if (L < 0 || L >= static_cast<int>(sizeof kLetters) - 1) return '\0';
-  return kLetters[L];
-}
-
-}  // namespace terms
 
 namespace {
 
@@ -58,20 +50,13 @@ Angular deriveAngular(const Configuration& shape, int Nspin, int L) {
 
 struct Shell {
   int table = 0;  // 1-based
-  int n = 0;
+  int nl = 0;
   int l = 0;
   int q = 0;
 };
 
 std::string shellText(const Shell& shell) {
-  static constexpr char kShells[] = "spdfghik";
-  std::string text = std::to_string(shell.n);
-  if (shell.l >= 0 && shell.l < static_cast<int>(sizeof kShells) - 1) {
-    text += kShells[shell.l];
-  } else {
-    text += "[l=" + std::to_string(shell.l) + "]";
-  }
-  return text + std::to_string(shell.q);
+  return orbitalLabel(shell.nl) + std::to_string(shell.q);
 }
 
 // "the configuration 4f1 5d1" (its open shells), or "a configuration of closed shells".
@@ -85,14 +70,14 @@ std::string configurationText(const std::vector<Shell>& shells) {
   return text.empty() ? "a configuration of closed shells" : "the configuration " + text;
 }
 
-std::string termSymbol(int Nspin, int L) {
-  const char letter = terms::termLetter(L);
-  if (Nspin < 1 || letter == '\0') return {};
-  return std::to_string(Nspin) + letter;
+// The symbol of a term; none where Nspin or L names none.
+std::string symbolOf(int Nspin, int L) {
+  if (Nspin < 1 || termLetterOfL(L).empty()) return {};
+  return termSymbol(Nspin, L);
 }
 
 std::string termName(int Nspin, int L) {
-  const std::string symbol = termSymbol(Nspin, L);
+  const std::string symbol = symbolOf(Nspin, L);
   if (!symbol.empty()) return symbol;
   return "with Nspin = " + std::to_string(Nspin) + " and L = " + std::to_string(L);
 }
@@ -115,18 +100,19 @@ std::size_t TermCoefficientCache::size() const {
   return impl_->entries.size();
 }
 
-TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* cache) {
+TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* cache,
+                                 const TermEnergyOptions& options) {
   TermEnergies result;
   result.Nspin = wf.Nspin;
   result.L = wf.Ltot;
-  result.symbol = termSymbol(wf.Nspin, wf.Ltot);
+  result.symbol = symbolOf(wf.Nspin, wf.Ltot);
   result.average = kNaN;
 
   std::vector<Shell> shells;
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const WfTable& table = wf.tables[i];
     if (table.occupation == 0) continue;
-    shells.push_back({i + 1, principalOf(table.nl), angularOf(table.nl), table.occupation});
+    shells.push_back({i + 1, table.nl, angularOf(table.nl), table.occupation});
   }
   for (const Shell& shell : shells) {
     if (shell.l < 0 || shell.l > 7) {
@@ -143,6 +129,30 @@ TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* c
     }
   }
 
+  if (shells.empty()) {
+    result.reason = "the entry has no electrons";
+    return result;
+  }
+  // Every integral needs terms r^(n-1) e^(-alpha r) with n >= 1 and alpha > 0.
+  for (const Shell& shell : shells) {
+    const WfTable& table = wf.tables[shell.table - 1];
+    const std::string orbital =
+        "orbital " + std::to_string(shell.table) + " (" + shellText(shell) + ")";
+    if (termCount(table) == 0) {
+      result.reason = orbital + " has no terms";
+      return result;
+    }
+    for (int j = 0; j < termCount(table); ++j) {
+      const StoTerm& term = table.terms[j];
+      if (principalOf(term.nl) < 1 || !(term.alpha > 0.0) || !std::isfinite(term.alpha) ||
+          !std::isfinite(term.C)) {
+        result.reason = orbital + " has a term (nl " + std::to_string(term.nl) +
+                        ") that is no normalisable function: n must be at least 1 and the "
+                        "exponent positive";
+        return result;
+      }
+    }
+  }
   Configuration shape;
   for (const Shell& shell : shells) shape.push_back({shell.l, shell.q});
 
@@ -174,7 +184,8 @@ TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* c
   std::vector<double> norms;
   for (const Shell& shell : shells) {
     one.push_back(terms::oneElectronEnergies(wf.tables[shell.table - 1], shell.l, wf.Z));
-    norms.push_back(terms::orbitalNorm(wf.tables[shell.table - 1]));
+    norms.push_back(options.normaliseOrbitals ? terms::orbitalNorm(wf.tables[shell.table - 1])
+                                              : 1.0);
     one.back().kinetic /= norms.back();
     one.back().nuclear /= norms.back();
   }

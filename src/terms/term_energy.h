@@ -4,9 +4,9 @@
 // with exact angular coefficients derived from the configuration and the
 // term, radial integrals summed from positive terms, and the
 // configuration-average energy beside it. Plain data in and out, no I/O.
-// Each orbital is taken normalised: its energies and integrals are divided by
-// its norm from the stored coefficients (7-digit coefficients leave norms
-// about 1e-7 away from 1, which would move E by as much).
+// Each orbital is taken normalised (unless asked otherwise): its energies and
+// integrals are divided by its norm from the stored coefficients (7-digit
+// coefficients leave norms about 1e-7 away from 1, which moves E by as much).
 
 #include <cstddef>
 #include <memory>
@@ -52,6 +52,8 @@ struct TermEnergies {
   std::string reason;
 };
 
+struct TermEnergyOptions;
+
 // Angular coefficients per configuration shape (l and occupation of each
 // occupied orbital, in order) and term. Owned by the caller; safe to share
 // between threads.
@@ -69,17 +71,20 @@ class TermCoefficientCache {
 
  private:
   std::unique_ptr<Impl> impl_;
-  friend TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* cache);
+  friend TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* cache,
+                                          const TermEnergyOptions& options);
+};
+
+struct TermEnergyOptions {
+  // Divide each orbital's energies and integrals by its norm (the energy of
+  // the state the orbitals describe). Without, the orbitals are taken as
+  // stored, as the documented report takes them.
+  bool normaliseOrbitals = true;
 };
 
 // The energies of the entry's term (wf.Nspin, wf.Ltot) over its occupied
 // orbitals. With a cache, coefficients computed before are reused.
-TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* cache = nullptr);
-
-namespace terms {
-// The letter of an orbital momentum L in a term symbol: S P D F G H I K L M N
-// O Q R T U V (no J) for L = 0..17; '\0' beyond.
-char termLetter(int L);
-}  // namespace terms
+TermEnergies computeTermEnergies(const WaveFunction& wf, TermCoefficientCache* cache = nullptr,
+                                 const TermEnergyOptions& options = {});
 
 }  // namespace stotab

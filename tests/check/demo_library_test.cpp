@@ -66,11 +66,15 @@ TEST(DemoLibrary, ThreeSlipsAreFoundInTheirEntriesOnly) {
   // Neon (line 94), argon (122) and the repeated lithium (401).
   EXPECT_EQ(entriesWithFindings, (std::set<std::int64_t>{94, 122, 401}));
   const std::set<std::pair<std::int64_t, std::string>> expected = {
-      // The coefficient: the norm of 2p (orbital line 113) and the virial ratio.
+      // The coefficient: the norm of 2p (orbital line 113), the virial ratio, and
+      // the energies against the published ones of the comment block.
       {94, "virial"},
+      {94, "published-energy"},
       {113, "norm"},
-      // The exponent: its own line, the norm and overlaps of 3s (line 156), the virial ratio.
+      // The exponent: its own line, the norm and overlaps of 3s (line 156), the virial
+      // ratio, the published energies.
       {165, "basis"},
+      {122, "published-energy"},
       {156, "norm"},
       {156, "overlap"},
       {122, "virial"},
@@ -82,6 +86,34 @@ TEST(DemoLibrary, ThreeSlipsAreFoundInTheirEntriesOnly) {
                 .find("t.src:401: warning: Li (nei 3, zz 3.0, key 2): "
                       "repeats the entry at line 26 exactly\n"),
             std::string::npos);
+}
+
+// The twelve published entries of the sample tables: the report's energy is
+// their term's for all but Ce, published in 1G of 4f1 5d1 6s2 (an f shell, two
+// open shells, not the lowest term 3H), whose report is 0.89 hartree off the
+// published E of -8566.872534 (Koga et al. 2000).
+TEST(DemoLibrary, PublishedTermsAgreeWithTheReportButCe) {
+  const std::string text = readFile(sourcePath("tests/terms/data/tables-sample.src"));
+  WorkPool pool(2);
+  const LibraryCheck check = checkLibrary(text, CheckOptions{}, pool);
+  ASSERT_EQ(check.entries.size(), 12u);
+  std::set<std::pair<std::int64_t, std::string>> findings;  // line, code
+  std::string ce;
+  for (const CheckedEntry& entry : check.entries) {
+    for (const Finding& finding : entry.findings) {
+      findings.insert({finding.line, finding.code});
+      if (finding.code == "energy-expression") ce = finding.message;
+    }
+  }
+  const std::set<std::pair<std::int64_t, std::string>> expected = {
+      {550, "energy-expression"}, {550, "virial"}};  // Ce's header line
+  EXPECT_EQ(findings, expected);
+  for (const char* part :
+       {"the report's total energy -8565.98", "from the 1G term's -8566.87",
+        "only the F0 terms of f shells", "4f1 5d1 meet through their configuration average",
+        "1G is not the lowest of 4f1 5d1 (3H by Hund's rules)"}) {
+    EXPECT_NE(ce.find(part), std::string::npos) << part << " in " << ce;
+  }
 }
 
 TEST(DemoLibrary, FindingsDoNotDependOnTheThreadCount) {

@@ -116,7 +116,9 @@ TEST(CheckFindings, DoubtfulFunctions) {
       {"two p orbitals that overlap",
        kHead + "12 1 0 12.0 1\n# 6 21 -1\n 21 1 1\n# 6 31 -0.5\n 31 1 1\n\n",
        "t.src:6: warning: Mg (nei 12, zz 12.0, key 1): overlap of 3p with 2p (line 4) is "
-       "9.1e-01 (tolerance 1e-05)\n",
+       "9.1e-01 (tolerance 1e-05)\n"
+       "t.src:6: warning: Mg (nei 12, zz 12.0, key 1): 3p has 0 radial nodes, not n - l - 1 = 1 "
+       "(coefficients of another orbital, or a sign slipped)\n",
        kAnyVirial},
       {"a virial ratio off -2", kHead + "1 2 0 1.0 1\n# 1 10 -0.5\n 10 1 1.05\n\n",
        "t.src:3: warning: H (nei 1, zz 1.0, key 1): virial ratio V/T is -1.90476190, off by "
@@ -142,6 +144,8 @@ TEST(CheckFindings, DoubtfulFunctions) {
       {"one exponent of a shared basis differs",
        kHead + "12 1 0 12.0 1\n# 6 21 -1\n 21 0.5 1\n 21 0.5 2\n# 6 31 -0.5\n 21 0.5 1\n"
                " 21 0.5 2.5\n\n",
+       "t.src:7: warning: Mg (nei 12, zz 12.0, key 1): 3p has 0 radial nodes, not n - l - 1 = 1 "
+       "(coefficients of another orbital, or a sign slipped)\n"
        "t.src:9: warning: Mg (nei 12, zz 12.0, key 1): exponent 2.5 of 3p differs from 2.0 in 2p "
        "(line 6), which shares every other exponent with it\n",
        kAnyNumbers},
@@ -149,7 +153,11 @@ TEST(CheckFindings, DoubtfulFunctions) {
        kHead + "18 1 0 18.0 1\n# 6 21 -1\n 21 0.5 1\n 21 0.5 2.5\n# 6 31 -0.5\n 21 0.5 1\n"
                " 21 0.5 2\n# 6 41 -0.5\n 21 0.5 1\n 21 0.5 2\n\n",
        "t.src:6: warning: Ar (nei 18, zz 18.0, key 1): exponent 2.5 of 2p differs from 2.0 in 3p "
-       "(line 9) and 4p (line 12), which share every other exponent with it\n",
+       "(line 9) and 4p (line 12), which share every other exponent with it\n"
+       "t.src:7: warning: Ar (nei 18, zz 18.0, key 1): 3p has 0 radial nodes, not n - l - 1 = 1 "
+       "(coefficients of another orbital, or a sign slipped)\n"
+       "t.src:10: warning: Ar (nei 18, zz 18.0, key 1): 4p has 0 radial nodes, not n - l - 1 = 2 "
+       "(coefficients of another orbital, or a sign slipped)\n",
        kAnyNumbers},
   };
   expectFindings(std::begin(cases), std::end(cases));
@@ -203,16 +211,49 @@ TEST(CheckFindings, HeaderValuesAndTheEnergyExpression) {
        "0)\n"},
       {"hydrogen's 2p, its term in the header", kHead + "1 2 1 1.0 1\n# 1 21 -0.125\n 21 1 0.5\n\n",
        ""},
-      {"a header term the expression does not give",
+      {"a header term the configuration does not have",
        kHead + "1 4 1 1.0 1\n# 1 21 -0.125\n 21 1 0.5\n\n",
-       "t.src:3: warning: H (nei 1, zz 1.0, key 1): the header's term 4P (Nspin 4, Ltot 1) is "
-       "not 2P, the term of 2p1 whose energy the expression gives (Nspin 2, Ltot 1)\n"},
+       "t.src:3: warning: H (nei 1, zz 1.0, key 1): no term energy to compare the report's total "
+       "energy -0.125 with: the configuration 2p1 has no term 4P\n"},
+      // The report's expression gives the average, E(3P) + G^1(1s, 2p) / 6 =
+      // E(1P) - G^1 / 2, with G^1 = 0.0512117 (by quadrature, mpmath).
       {"an open s and an open p shell",
        kHead + "2 3 1 1.0 1\n# 1 10 -0.5\n 10 1 1\n# 1 21 -0.1\n 21 1 0.5\n\n",
-       "t.src:3: warning: H- (nei 2, zz 1.0, key 1): 1s1 2p1: the expression gives the weighted "
-       "mean of the 3P and 1P energies (the s-p exchange of the configuration average), not the "
-       "energy of either\n",
+       "t.src:3: warning: H- (nei 2, zz 1.0, key 1): the report's total energy -0.3907369303 "
+       "differs from the 3P term's -0.3992722146 by 0.00854 (2.1e-02 relative): 1s1 2p1: the "
+       "expression gives the weighted mean of the 3P and 1P energies (the s-p exchange of the "
+       "configuration average), not the energy of either\n",
        kAnyVirial},
+      {"an open s and an open p shell in 1P, which the average lies below",
+       kHead + "2 1 1 1.0 1\n# 1 10 -0.5\n 10 1 1\n# 1 21 -0.1\n 21 1 0.5\n\n",
+       "t.src:3: warning: H- (nei 2, zz 1.0, key 1): the report's total energy -0.3907369303 "
+       "differs from the 1P term's -0.3651310776 by -0.0256 (7.0e-02 relative): 1s1 2p1: the "
+       "expression gives the weighted mean of the 3P and 1P energies (the s-p exchange of the "
+       "configuration average), not the energy of either; the header's term 1P is not the "
+       "lowest of 1s1 2p1 (3P by Hund's rules)\n",
+       kAnyVirial},
+      // 4f14 on one term (n 4, alpha 2, Z 14): h = T + V = 2 - 7 per electron; the
+      // report's 196 F0 against 91 F0 - 28/15 F2 - 14/11 F4 - 700/429 F6, with
+      // F^k = 0.40181, 0.22512, 0.15041, 0.11128 (by quadrature, mpmath):
+      // 8.75470 against -34.22856.
+      {"a closed f shell", kHead + "14 1 0 14.0 1\n# 14 43 -1\n 43 1 2\n\n",
+       "t.src:3: warning: Si (nei 14, zz 14.0, key 1): the report's total energy 8.754699707 "
+       "differs from the 1S term's -34.2285614 by 43 (1.3e+00 relative): the report's "
+       "expression has only the F0 terms of f shells (no exchange, no multipole terms); it "
+       "counts q*q electron pairs in 4f14 (196 for 91)\n",
+       kAnyNumbers},
+      // 50s on one term of exponent 2000, whose plain normalisation overflows in
+      // the report (the check's norm has its value, 1): E = alpha^2 / (2 (2n-1))
+      // - Z alpha / n = 20202.0202 - 40. One term has no node.
+      {"a report's energy without a value", kHead + "1 2 0 1.0 1\n# 1 500 -0.5\n 500 1 2000\n\n",
+       "t.src:3: warning: H (nei 1, zz 1.0, key 1): the report's total energy has no value; the "
+       "2S term's is 20162.0202\n"
+       "t.src:3: warning: H (nei 1, zz 1.0, key 1): virial ratio V/T has no value (T = nan, V = "
+       "nan)\n"
+       "t.src:4: warning: H (nei 1, zz 1.0, key 1): 50s has 0 radial nodes, not n - l - 1 = 49 "
+       "(coefficients of another orbital, or a sign slipped)\n"
+       "t.src:4: warning: H (nei 1, zz 1.0, key 1): 50s has no term with n = 1: R(0) = 0, it has "
+       "no cusp at the nucleus\n"},
       {"relativistic functions: no energies, no cusp",
        kHead + "1 4 0 1.0 3\n# 1 10 -0.5\n 10 1 1.05\n\n", ""},
   };
@@ -246,15 +287,22 @@ TEST(CheckFindings, BoundsOfTheRulesHoldExactly) {
   const Case cases[] = {
       {"an overlap above its tolerance", kHead + twoP,
        "t.src:6: warning: Mg (nei 12, zz 12.0, key 1): overlap of 3p with 2p (line 4) is "
-       "9.1e-01 (tolerance 0.6)\n",
+       "9.1e-01 (tolerance 0.6)\n"
+       "t.src:6: warning: Mg (nei 12, zz 12.0, key 1): 3p has 0 radial nodes, not n - l - 1 = 1 "
+       "(coefficients of another orbital, or a sign slipped)\n",
        CheckOptions{0.6, 100.0}},
-      {"the same overlap within its tolerance", kHead + twoP, "", CheckOptions{0.92, 100.0}},
+      {"the same overlap within its tolerance", kHead + twoP,
+       "t.src:6: warning: Mg (nei 12, zz 12.0, key 1): 3p has 0 radial nodes, not n - l - 1 = 1 "
+       "(coefficients of another orbital, or a sign slipped)\n",
+       CheckOptions{0.92, 100.0}},
       {"two terms of one exponent but different n are not repeated",
        kHead + "1 2 1 1.0 1\n# 1 21 -0.125\n 21 0.5 0.5\n 31 0.5 0.5\n\n", "", kAnyNumbers},
       {"two exponents of a shared basis differ: not one slip",
        kHead + "12 1 0 12.0 1\n# 6 21 -1\n 21 0.5 1\n 21 0.5 2\n 21 0.5 3\n# 6 31 -0.5\n"
                " 21 0.5 1\n 21 0.5 2.5\n 21 0.5 3.5\n\n",
-       "", kAnyNumbers},
+       "t.src:8: warning: Mg (nei 12, zz 12.0, key 1): 3p has 0 radial nodes, not n - l - 1 = 1 "
+       "(coefficients of another orbital, or a sign slipped)\n",
+       kAnyNumbers},
       // Hydrogen-like ions, exact: the last element with a symbol is in range,
       // the next is not.
       {"Z 118 has a symbol", kHead + "1 2 0 118.0 100\n# 1 10 -6962\n 10 1 118\n\n", ""},

@@ -1,7 +1,14 @@
 // `stotab check`: the finding lines and the summary, the JSON array, several
 // libraries, the thread count, and the exit statuses.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -63,7 +70,8 @@ TEST_F(CheckCommandTest, ExitStatusFollowsTheWorstFinding) {
       {"check demo.src warn.src atoms.src", 1, "1 error, 2 warnings in 11 entries of 3 files\n"},
       // --fail-on error: warnings alone pass, an error still fails.
       {"check warn.src --fail-on error", 0, "0 errors, 1 warning in 1 entry of 1 file\n"},
-      {"check warn.src atoms.src --fail-on error", 1, "1 error, 2 warnings in 3 entries of 2 files\n"},
+      {"check warn.src atoms.src --fail-on error", 1,
+       "1 error, 2 warnings in 3 entries of 2 files\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -101,6 +109,39 @@ TEST_F(CheckCommandTest, UnreadableLibrariesAndUsageErrors) {
             0u);
 }
 
+// A header that cannot be read ends the check of the file, and its reading:
+// a pipe that sends that header and never ends is not waited for.
+TEST_F(CheckCommandTest, ALibraryIsReadOnlyAsFarAsTheScanLooks) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    const int fd = ::open((dir / "pipe").c_str(), O_WRONLY);
+    const std::string text = "title\nc comment\n\n2 x 0 2.0 1\n";
+    (void)!::write(fd, text.data(), text.size());
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::close(fd);
+  });
+  test::RunOptions options;
+  options.arguments = "check pipe";
+  options.timeoutSeconds = 60;  // killed (status 137) if it waits for the end
+  const auto result = runTool(dir.path(), options);
+  done = true;
+  writer.join();
+  EXPECT_EQ(result.status, 1);  // an error found
+  EXPECT_EQ(result.out.rfind("pipe:4: error: entry at line 4: ", 0), 0u) << result.out;
+}
+
+TEST_F(CheckCommandTest, LineEndsOfACarriageReturnAloneAreNamed) {
+  writeFile(dir / "cr.src", "title\rc comment\r\r2 1 0 2.0 1\r# 1 10 -0.9\r 10 1 1.6\r\r");
+  const auto result = runTool(dir.path(), "check cr.src");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "cr.src:1: warning: the library holds no entry: every selection finds no data (its "
+            "lines end with a CR alone, which is not a line end here: the whole file reads as "
+            "its title line; convert the line ends to LF or CR LF)\n"
+            "0 errors, 1 warning in 0 entries of 1 file\n");
+}
+
 TEST_F(CheckCommandTest, JsonArrayOfFindingsAndTheSummaryOnStandardError) {
   const auto result = runTool(dir.path(), "check atoms.src --json");
   EXPECT_EQ(result.status, 1);
@@ -135,7 +176,8 @@ TEST_F(CheckCommandTest, HelpShowsAnExampleAndTheExitStatuses) {
   EXPECT_NE(result.out.find("usage: stotab check [OPTIONS] LIBRARY..."), std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("Example:\n  stotab check "), std::string::npos);
-  EXPECT_NE(result.out.find("Exit status: 0 when nothing at or above --fail-on"), std::string::npos);
+  EXPECT_NE(result.out.find("Exit status: 0 when nothing at or above --fail-on"),
+            std::string::npos);
   EXPECT_NE(runTool(dir.path(), "--help").out.find("\n  check "), std::string::npos);
 }
 

@@ -68,7 +68,7 @@ def check_schema(tool, source, folder):
             print(f"{name}: {'/'.join(str(p) for p in error.absolute_path)}: {error.message[:200]}")
         failures += len(errors)
     odd = json.loads(documents["broken entries"])["entries"]
-    if odd[0]["properties"]["compton"]["orbitals"]["J"][1][0] is not None or odd[1]["report"] is not None:
+    if odd[0]["properties"]["compton"]["orbitals"]["J"]["2s"][0] is not None or odd[1]["report"] is not None:
         print("broken entries: expected null values and a null report")
         failures += 1
     print(f"{len(documents)} documents validated, {failures} errors")

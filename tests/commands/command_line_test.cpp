@@ -75,8 +75,9 @@ TEST_F(CommandLineTest, SlipsOfTheKeyboardGetASuggestion) {
       {"xyzzy", "stotab: unknown command \"xyzzy\""},
       {"list ions.src --jsn",
        "stotab list: The following argument was not expected: --jsn; did you mean --json?"},
-      {"props ions.src --entyr 1", "stotab props: The following arguments were not expected: "
-                                   "1 --entyr; did you mean --entry?"},
+      {"props ions.src --entyr 1",
+       "stotab props: The following arguments were not expected: "
+       "1 --entyr; did you mean --entry?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -101,7 +102,8 @@ TEST_F(CommandLineTest, NumbersAreFiniteDecimalsAndValuesAreNeverEmpty) {
       {"check ions.src --virial-tolerance 0x10",
        "stotab check: --virial-tolerance: not a decimal number: \"0x10\""},
       {"check ions.src --norm-tolerance 1e999", "stotab check: --norm-tolerance: too large: 1e999"},
-      {"check ions.src --norm-tolerance -1", "stotab check: --norm-tolerance: must be 0 or more, not -1"},
+      {"check ions.src --norm-tolerance -1",
+       "stotab check: --norm-tolerance: must be 0 or more, not -1"},
       {"check ions.src --jobs 0x2",
        "stotab check: --jobs: must be a whole number of 1 or more, not \"0x2\""},
       {"props ions.src --entry 99999999999999999999",
@@ -111,8 +113,10 @@ TEST_F(CommandLineTest, NumbersAreFiniteDecimalsAndValuesAreNeverEmpty) {
       {"props ions.src --entry 1 --r-grid 0:inf:10",
        "stotab props: --r-grid 0:inf:10: FROM and TO must be decimal numbers: not a decimal "
        "number: \"inf\""},
-      {"props ions.src --entry 1 -o ''", "stotab props: --output: an empty value (\"\") is not a value"},
-      {"props ions.src --select ''", "stotab props: --select: an empty value (\"\") is not a value"},
+      {"props ions.src --entry 1 -o ''",
+       "stotab props: --output: an empty value (\"\") is not a value"},
+      {"props ions.src --select ''",
+       "stotab props: --select: an empty value (\"\") is not a value"},
       {"site '' out", "stotab site: LIBRARY: an empty value (\"\") is not a value"},
       {"report ions.src --entry 1 --config ''",
        "stotab report: --config: an empty value (\"\") is not a value"},
@@ -189,7 +193,8 @@ TEST_F(CommandLineTest, IonPicksTheEntryOfALabel) {
       {"'li+ k1'", 0, "out/Li+-k1.htm\nout/Li+-k1.out\n"},
       {"H-", 0, "out/H--k1.htm\nout/H--k1.out\n"},
       {"He", 0, "out/He-k1.htm\nout/He-k1.out\n"},
-      {"Li+", 2, "stotab report: ions.src holds Li+ under keys 1, 2: add one, e.g. --ion \"Li+ 1\""},
+      {"Li+", 2,
+       "stotab report: ions.src holds Li+ under keys 1, 2: add one, e.g. --ion \"Li+ 1\""},
       {"'Li+ 3'", 2, "stotab report: no entry of ions.src is Li+ key 3"},
       {"Xe", 2, "stotab report: no entry of ions.src is Xe"},
       {"'He two'", 2,
@@ -215,14 +220,22 @@ TEST(IonChoice, LabelsInEveryFormReadAsTheToolWritesThem) {
     const char* label;  // null: refused
     std::optional<int> key;
   } cases[] = {
-      {"Fe+", "Fe+", std::nullopt},   {"Fe2+", "Fe+2", std::nullopt},
-      {"Fe++", "Fe+2", std::nullopt}, {"fe+2", "Fe+2", std::nullopt},
-      {"Fe1+", "Fe+", std::nullopt},  {"O2-", "O-2", std::nullopt},
-      {"O--", "O-2", std::nullopt},   {"XE", "Xe", std::nullopt},
-      {"Fe+ 2", "Fe+", 2},            {" Fe+  k12 ", "Fe+", 12},
-      {"", nullptr, std::nullopt},    {"+", nullptr, std::nullopt},
-      {"Fe+0", nullptr, std::nullopt}, {"Fe+x", nullptr, std::nullopt},
-      {"Fe+-", nullptr, std::nullopt}, {"Fe+ -2", nullptr, std::nullopt},
+      {"Fe+", "Fe+", std::nullopt},
+      {"Fe2+", "Fe+2", std::nullopt},
+      {"Fe++", "Fe+2", std::nullopt},
+      {"fe+2", "Fe+2", std::nullopt},
+      {"Fe1+", "Fe+", std::nullopt},
+      {"O2-", "O-2", std::nullopt},
+      {"O--", "O-2", std::nullopt},
+      {"XE", "Xe", std::nullopt},
+      {"Fe+ 2", "Fe+", 2},
+      {" Fe+  k12 ", "Fe+", 12},
+      {"", nullptr, std::nullopt},
+      {"+", nullptr, std::nullopt},
+      {"Fe+0", nullptr, std::nullopt},
+      {"Fe+x", nullptr, std::nullopt},
+      {"Fe+-", nullptr, std::nullopt},
+      {"Fe+ -2", nullptr, std::nullopt},
       {"Fe+ 2 3", nullptr, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -246,12 +259,24 @@ TEST(DecimalNumber, OnlyFiniteDecimalTextIsANumber) {
     const char* text;
     std::optional<double> value;
   } cases[] = {
-      {"1e-6", 1e-6},        {"0.5", 0.5},          {".5", 0.5},
-      {"5.", 5.0},           {"+2", 2.0},           {"-1.25E+1", -12.5},
-      {"1e-400", 0.0},       {"nan", std::nullopt}, {"inf", std::nullopt},
-      {"0x10", std::nullopt}, {"1e999", std::nullopt}, {"", std::nullopt},
-      {"1e", std::nullopt},  {"1.2.3", std::nullopt}, {" 1", std::nullopt},
-      {"1,5", std::nullopt}, {".", std::nullopt},    {"-", std::nullopt},
+      {"1e-6", 1e-6},
+      {"0.5", 0.5},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"+2", 2.0},
+      {"-1.25E+1", -12.5},
+      {"1e-400", 0.0},
+      {"nan", std::nullopt},
+      {"inf", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e999", std::nullopt},
+      {"", std::nullopt},
+      {"1e", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {" 1", std::nullopt},
+      {"1,5", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -297,7 +322,8 @@ TEST_F(CommandLineTest, FileNamesCannotForgeLines) {
 
   const auto missing = runTool(dir.path(), "list \"$(printf 'y\\nions.src:2: error')\"");
   EXPECT_EQ(missing.status, 3);
-  EXPECT_EQ(missing.err, "stotab list: y\\nions.src:2: error: file not found: No such file or directory\n");
+  EXPECT_EQ(missing.err,
+            "stotab list: y\\nions.src:2: error: file not found: No such file or directory\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // cannot be read, and the exit statuses; it never touches the files of the
 // run in the working directory.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -127,6 +128,31 @@ TEST_F(ListCommandTest, ExitStatusesOfUsageAndFileErrors) {
   }
   // A usage error shows the command's usage.
   EXPECT_NE(runTool(dir.path(), "list").err.find("usage: stotab list"), std::string::npos);
+}
+
+// A library without entries is said to be one, and line ends of a CR alone
+// (the whole file one title line) are named.
+TEST_F(ListCommandTest, NoEntriesAreAFault) {
+  std::string crOnly = kLibrary;
+  std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+  writeFile(dir / "cr.src", crOnly);
+  writeFile(dir / "empty.src", "title\nc comment\n\n");
+  const struct {
+    const char* arguments;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"list empty.src --json", "[]\n", "stotab list: empty.src: no entries\n"},
+      {"list cr.src --json", "[]\n",
+       "stotab list: cr.src: no entries (its lines end with a CR alone, which is not a line end "
+       "here: the whole file reads as its title line; convert the line ends to LF or CR LF)\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result = runTool(dir.path(), c.arguments);
+    EXPECT_EQ(result.status, 1) << c.arguments;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
 }
 
 TEST_F(ListCommandTest, HelpShowsAnExampleAndTheExitStatuses) {

@@ -4,10 +4,16 @@
 // write nothing, the output file written whole, and the values that are not
 // finite named on standard error.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,7 +52,7 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   const Json json = Json::parse(result.out);
-  EXPECT_EQ(json["schema_version"], 1);
+  EXPECT_EQ(json["schema_version"], 2);
   EXPECT_EQ(json["library"], "atoms.src");
   ASSERT_EQ(json["entries"].size(), 1u);
   const Json& argon = json["entries"][0];
@@ -67,13 +73,23 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
                 bitsOf(wf.tables[i].terms[t].alpha));
     }
   }
-  // Every property on the default grids, each number the computed double.
+  // Every property on the entry's default grids, each number the computed
+  // double, and the share of the electrons the grids leave out.
   PropertyRequest request;
-  request.rGrid = makeGrid(kDefaultRadialGrid);
-  request.pGrid = makeGrid(kDefaultMomentumGrid);
+  request.rGrid = makeGrid(defaultRadialGrid(wf));
+  request.pGrid = makeGrid(defaultMomentumGrid(wf));
   request.sGrid = makeGrid(kDefaultScatteringGrid);
   const Properties expected = computeProperties(wf, request);
   const Json& properties = argon["properties"];
+  for (const char* section : {"density", "orbitals", "momentum", "compton"}) {
+    SCOPED_TRACE(section);
+    const Json& beyond = properties[section]["beyond_end"];
+    EXPECT_EQ(beyond["at"], std::string(section) == "density" || std::string(section) == "orbitals"
+                                ? expected.r.back()
+                                : expected.p.back());
+    EXPECT_LE(beyond["fraction"].get<double>(), kGridTailFraction);
+  }
+  EXPECT_FALSE(properties["formfactor"].contains("beyond_end"));
   EXPECT_EQ(properties.size(), 6u);
   const auto sameBits = [](const Json& array, const std::vector<double>& values) {
     ASSERT_EQ(array.size(), values.size());
@@ -82,9 +98,9 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   };
   sameBits(properties["density"]["r"], expected.r);
   sameBits(properties["density"]["tau"], expected.density.kineticEnergyDensity);
-  sameBits(properties["orbitals"]["orbitals"]["d2R"][4],
+  sameBits(properties["orbitals"]["orbitals"]["d2R"]["3p"],
            expected.orbitals[4].radialSecondDerivative);
-  sameBits(properties["momentum"]["orbitals"]["chi"][2], expected.orbitals[2].momentum);
+  sameBits(properties["momentum"]["orbitals"]["chi"]["2p"], expected.orbitals[2].momentum);
   sameBits(properties["compton"]["J"], expected.momentum.compton);
   sameBits(properties["formfactor"]["f0_core"], expected.formFactor.core);
   EXPECT_EQ(bitsOf(properties["moments"]["total"]["cusp_ratio"].get<double>()),
@@ -119,19 +135,50 @@ TEST_F(PropsCommandTest, EveryEntryIsTheSameForEveryJobCount) {
     const auto eight = props(std::string("--all --jobs 8 --format ") + format + what + kSmallGrids);
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, eight.out);
-    EXPECT_EQ(one.err, "");
+    EXPECT_EQ(one.err, eight.err);
   }
   const Json all = Json::parse(props(std::string("--all --what moments") + kSmallGrids).out);
   ASSERT_EQ(all["entries"].size(), 8u);
   EXPECT_EQ(all["entries"][7]["ion"], "Nb");
 }
 
+// A grid the user gives that ends inside the function: standard error says
+// how much lies beyond it, and each section on the grid holds the share; a
+// grid that holds the function says nothing on standard error.
+TEST_F(PropsCommandTest, GridsThatCutTheFunctionShort) {
+  const auto cut = props("--entry 6 --what density,compton --r-grid 0.01:5:10 --p-grid 0.1:20:10");
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  EXPECT_EQ(cut.err,
+            "stotab props: atoms.src: entry 6 (Ar, line 122): 0.00048 of the electrons lie beyond "
+            "r = 5.0 bohr, the end of --r-grid\n"
+            "stotab props: atoms.src: entry 6 (Ar, line 122): 0.028 of the electrons lie beyond "
+            "p = 20.0 1/bohr, the end of --p-grid\n");
+  const Json sections = Json::parse(cut.out)["entries"][0]["properties"];
+  EXPECT_EQ(sections["density"]["beyond_end"]["at"], 5.0);
+  // The same share as standard error gives it, to its two digits.
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.2g",
+                sections["density"]["beyond_end"]["fraction"].get<double>());
+  EXPECT_STREQ(shown, "0.00048");
+  EXPECT_EQ(sections["compton"]["beyond_end"]["at"], 20.0);
+
+  const auto whole =
+      props("--entry 6 --what density,momentum --r-grid 0.01:40:10 --p-grid 0:2000:5");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.err, "");
+  EXPECT_LT(Json::parse(whole.out)["entries"][0]["properties"]["density"]["beyond_end"]["fraction"]
+                .get<double>(),
+            1e-10);
+}
+
 // The CSV of every entry: the totals under one header row, each row led by
-// the entry; f0(0) is the electron count of the published functions.
+// the entry's label, Z, charge, header values and number; f0(0) is the
+// electron count of the published functions.
 TEST_F(PropsCommandTest, CsvOfEveryEntryAndTablesOfOne) {
   const auto csv = props("--all --format csv --what formfactor --s-grid 0:1:3");
   ASSERT_EQ(csv.status, 0) << csv.err;
-  const std::string header = "entry,nei,zz,key,s,f0,f0_core,f0_valence\n";
+  const std::string header =
+      "label,Z,charge,nei,zz,key,entry,s [angstrom^-1],f0 [1],f0_core [1],f0_valence [1]\n";
   ASSERT_EQ(csv.out.rfind(header, 0), 0u);
   std::vector<std::string> rows;
   for (std::size_t at = header.size(); at < csv.out.size();) {
@@ -140,9 +187,9 @@ TEST_F(PropsCommandTest, CsvOfEveryEntryAndTablesOfOne) {
     at = end + 1;
   }
   ASSERT_EQ(rows.size(), 24u);
-  EXPECT_EQ(rows[0].rfind("1,2,2.0,2,0,", 0), 0u);
-  EXPECT_EQ(rows[23].rfind("8,41,41.0,2,1,", 0), 0u);
-  const std::string f0 = rows[21].substr(std::string("8,41,41.0,2,0,").size());
+  EXPECT_EQ(rows[0].rfind("He,2,0,2,2.0,2,1,0,", 0), 0u);
+  EXPECT_EQ(rows[23].rfind("Nb,41,0,41,41.0,2,8,1,", 0), 0u);
+  const std::string f0 = rows[21].substr(std::string("Nb,41,0,41,41.0,2,8,0,").size());
   EXPECT_NEAR(std::stod(f0), 41.0, 1e-5);
 
   const auto table = props("--entry 4 --what basis,moments --format table");
@@ -171,7 +218,7 @@ TEST_F(PropsCommandTest, BadRequestsWriteNothing) {
       {"atoms.src --entry 1 --what density,tides", 2,
        "stotab props: --what density,tides: unknown property \"tides\""},
       {"atoms.src --entry 1 --format xml", 2,
-       "stotab props: --format: xml not in {json,csv,table}"},
+       "stotab props: --format: xml not in {json,csv,table,hdf5}"},
       {"atoms.src --entry 1 --format csv --what moments", 2,
        "stotab props: --format csv --what moments: moments is not on a grid"},
       {"atoms.src --entry 1 --core 2s", 2,
@@ -223,6 +270,65 @@ TEST_F(PropsCommandTest, OutputFileIsWrittenWhole) {
   EXPECT_EQ(readTree(dir.path()).size(), 2u);  // the library and the output, no temporary file
 }
 
+// -o through a link replaces the file it names; a device or a FIFO is written
+// as it is; a mode is kept; a link to the library is the library.
+TEST_F(PropsCommandTest, OutputOfEveryKind) {
+  const std::string expected = props("--entry 2 --what moments").out;
+  fs::create_directory(dir / "real");
+  writeFile(dir / "real/out.json", "old");
+  ::chmod((dir / "real/out.json").c_str(), 0600);
+  fs::create_symlink("real/out.json", dir / "link.json");
+  ASSERT_EQ(props("--entry 2 --what moments -o link.json").status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+  EXPECT_EQ(readFile(dir / "real/out.json"), expected);
+  EXPECT_EQ(fs::status(dir / "real/out.json").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = readFile(dir / "pipe"); });
+  const auto piped = props("--entry 2 --what moments -o pipe");
+  reader.join();
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(received, expected);
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+
+  fs::create_symlink("atoms.src", dir / "lib-link");
+  const auto own = props("--entry 2 -o lib-link");
+  EXPECT_EQ(own.status, 2);
+  EXPECT_EQ(own.err, "stotab props: -o lib-link is the library itself\n");
+
+  if (!makeDevice(dir / "null", SystemDevice::kNull)) {
+    GTEST_SKIP() << "no permission to make device nodes";
+  }
+  EXPECT_EQ(props("--entry 2 --what moments -o null").status, 0);
+  EXPECT_TRUE(fs::is_character_file(dir / "null"));
+}
+
+// A library rewritten before the command is done with it ends the command
+// with status 3. The output goes to a pipe whose reader holds the command
+// back until the library has changed.
+TEST_F(PropsCommandTest, ALibraryThatChangesWhileReadIsAFileError) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::size_t received = 0;
+  std::thread reader([&] {
+    const int fd = ::open((dir / "pipe").c_str(), O_RDONLY);
+    char buffer[4096];
+    ssize_t got = ::read(fd, buffer, sizeof buffer);  // the command is writing now
+    if (got > 0) received += static_cast<std::size_t>(got);
+    std::string text = readFile(dir / "atoms.src");
+    writeFile(dir / "atoms.src", text + "\n");
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) received += static_cast<std::size_t>(got);
+    ::close(fd);
+  });
+  const auto result = props("--all -o pipe");
+  reader.join();
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.err, "stotab props: atoms.src: changed while it was read\n");
+  // More than a pipe holds, so the command waited for the reader.
+  EXPECT_GT(received, 1u << 20);
+}
+
 // A negative exponent makes an orbital's values NaN: null in JSON, "nan" in
 // CSV, each named on standard error; an evaluation that stops leaves the
 // report null and the properties written.
@@ -231,24 +337,24 @@ TEST_F(PropsCommandTest, ValuesThatAreNotFiniteAreNamed) {
             "odd\n\n3 2 0 3.0 1\n# 2 10 -2.4\n 10 1.0 2.7\n# 1 20 -0.2\n 20 1.0 -1.5\n\n");
   const auto json = runTool(dir.path(), "props odd.src --entry 1 --what compton --p-grid 0.5:2:4");
   ASSERT_EQ(json.status, 0);
-  EXPECT_EQ(Json::parse(json.out)["entries"][0]["properties"]["compton"]["orbitals"]["J"][1],
+  EXPECT_EQ(Json::parse(json.out)["entries"][0]["properties"]["compton"]["orbitals"]["J"]["2s"],
             Json::parse("[null, null, null, null]"));
   EXPECT_NE(
       json.err.find("stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 4 of 4 points "
-                    "(the first at p = 0.5); written as null\n"),
+                    "(the first at q = 0.5); written as null\n"),
       std::string::npos)
       << json.err;
   EXPECT_NE(json.err.find(": norm of 2s is nan; written as null\n"), std::string::npos) << json.err;
 
   const auto csv =
       runTool(dir.path(), "props odd.src --entry 1 --format csv --what compton --p-grid 0.5:2:2");
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "p,J,J_1s,J_2s");
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "q [bohr^-1],J [bohr],J_1s [bohr],J_2s [bohr]");
   EXPECT_NE(csv.out.find(",nan,"), std::string::npos);
   EXPECT_EQ(csv.err,
             "stotab props: odd.src: entry 1 (Li, line 3): J is nan at 2 of 2 points (the first at "
-            "p = 0.5)\n"
+            "q = 0.5)\n"
             "stotab props: odd.src: entry 1 (Li, line 3): J_2s is nan at 2 of 2 points (the first "
-            "at p = 0.5)\n");
+            "at q = 0.5)\n");
 
   writeFile(dir / "broken.src", kBrokenLibrary);
   const auto stopped = runTool(dir.path(), "props broken.src --entry 3 --what moments");
@@ -314,8 +420,9 @@ TEST_F(PropsCommandTest, HydrogenFormFactorFollowsItsClosedForm) {
   const auto json = runTool(dir.path(), "props h.src --entry 1 --what formfactor --q-grid 0:2:2");
   ASSERT_EQ(json.status, 0);
   const Json formFactor = Json::parse(json.out)["entries"][0]["properties"]["formfactor"];
-  EXPECT_EQ(formFactor["variable"], "q");
-  EXPECT_EQ(formFactor["unit"], "1/bohr");
+  EXPECT_EQ(formFactor["grid"]["variable"], "q");
+  EXPECT_EQ(formFactor["grid"]["unit"], "bohr^-1");
+  EXPECT_EQ(formFactor["units"]["q"], "bohr^-1");
 }
 
 // rho = 2 zeta^3/pi e^{-2 zeta r} for hydrogen's 1s: its Laplacian
@@ -338,8 +445,9 @@ TEST_F(PropsCommandTest, InfiniteLaplacianAtTheNucleusIsNamed) {
 // Helium 1s2 with an empty 2s: the totals weigh each orbital by its
 // occupation, so <r> = 2 * 3/(2 zeta) = 3/zeta and f0(0) = 2 electrons.
 TEST_F(PropsCommandTest, TotalsLeaveOutUnoccupiedOrbitals) {
-  writeFile(dir / "he.src", "he\n\n2 1 0 2.0 1\n# 2 10 -0.9\n 10 1 1.6875\n# 0 20 -0.1\n"
-                            " 20 1 0.5\n\n");
+  writeFile(dir / "he.src",
+            "he\n\n2 1 0 2.0 1\n# 2 10 -0.9\n 10 1 1.6875\n# 0 20 -0.1\n"
+            " 20 1 0.5\n\n");
   const auto moments = runTool(dir.path(), "props he.src --entry 1 --what moments");
   ASSERT_EQ(moments.status, 0) << moments.err;
   const Json total = Json::parse(moments.out)["entries"][0]["properties"]["moments"]["total"];
@@ -357,7 +465,7 @@ TEST_F(PropsCommandTest, DefaultCoreOfCaesiumHoldsTheXenonShells) {
   const struct {
     int nl;
     int occupation;
-  } shells[] = {{10, 2}, {20, 2}, {21, 6}, {30, 2}, {31, 6}, {32, 10},
+  } shells[] = {{10, 2}, {20, 2}, {21, 6},  {30, 2}, {31, 6}, {32, 10},
                 {40, 2}, {41, 6}, {42, 10}, {50, 2}, {51, 6}, {60, 1}};
   for (const auto& shell : shells) {
     const int n = shell.nl / 10;

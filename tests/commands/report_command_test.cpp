@@ -2,10 +2,13 @@
 // arguments for its selection, named as on the site; what it refuses, and
 // that a refusal writes nothing.
 
+#include <signal.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -118,10 +121,12 @@ TEST(ReportCommand, RefusalsWriteNothing) {
       {"--select '5 5.0 1'", 2, "stotab report: no entry of broken.src matches \"5 5.0 1\"\n"},
       {"--entry 6", 2, "stotab report: --entry 6: broken.src has 5 entries\n"},
       {"--select '2 x 1'", 2, "stotab report: --select \"2 x 1\": value is not a real number: x\n"},
-      {"--select '2 2.0'", 2, "stotab report: --select \"2 2.0\": needs three values: NEI ZZ KEY\n"},
+      {"--select '2 2.0'", 2,
+       "stotab report: --select \"2 2.0\": needs three values: NEI ZZ KEY\n"},
       {"", 2, "stotab report: --select, --entry or --ion is required\n..."},
       {"--select '2 2 1' --entry 1", 2, "stotab report: --select excludes --entry\n..."},
-      {"--entry 0", 2, "stotab report: --entry: must be a whole number of 1 or more, not \"0\"\n..."},
+      {"--entry 0", 2,
+       "stotab report: --entry: must be a whole number of 1 or more, not \"0\"\n..."},
       {"--entry 1 --config bad.toml", 2, "stotab report: bad.toml:1: unknown key 'site'\n"},
       {"--entry 1 -o afile", 3, "stotab report: afile: Not a directory\n"},
   };
@@ -146,6 +151,65 @@ TEST(ReportCommand, RefusalsWriteNothing) {
   const auto missing = runTool(dir.path(), "report missing.src --entry 1");
   EXPECT_EQ(missing.status, 3);
   EXPECT_EQ(missing.err.rfind("stotab report: missing.src: ", 0), 0u);
+}
+
+// The two files are written together or not at all, and neither may be the
+// library (through a link).
+TEST(ReportCommand, BothFilesOrNeitherAndNeverTheLibrary) {
+  TempDir dir;
+  writeFile(dir / "lib.src", readFile(kDemoLibrary));
+  fs::create_directory(dir / "out");
+  fs::create_symlink("../lib.src", dir / "out/He-k2.out");
+  const auto own = runTool(dir.path(), "report lib.src --entry 1 -o out");
+  EXPECT_EQ(own.status, 3);
+  EXPECT_EQ(own.err, "stotab report: out/He-k2.out: is the same file as lib.src\n");
+  EXPECT_EQ(readFile(dir / "lib.src"), readFile(kDemoLibrary));
+  EXPECT_FALSE(fs::exists(dir / "out/He-k2.htm"));
+
+  // A full disk under the report: the page, written first, is not kept either.
+  fs::remove(dir / "out/He-k2.out");
+  if (!makeDevice(dir / "full", SystemDevice::kFull)) {
+    GTEST_SKIP() << "no permission to make device nodes";
+  }
+  fs::create_symlink("../full", dir / "out/He-k2.out");
+  const auto full = runTool(dir.path(), "report lib.src --entry 1 -o out");
+  EXPECT_EQ(full.status, 3);
+  EXPECT_EQ(full.out, "");
+  EXPECT_EQ(full.err, "stotab report: out/He-k2.out: No space left on device\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+}
+
+// An interrupted report leaves nothing: the page's temporary file is live
+// while the report waits to open a FIFO that has no reader, and SIGINT or
+// SIGTERM removes it before the process ends.
+TEST(ReportCommand, AnInterruptedReportLeavesNothing) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    ASSERT_EQ(::mkfifo((dir / "out/He-k2.out").c_str(), 0600), 0);
+    const std::string library = kDemoLibrary.string();
+    const std::string out = (dir / "out").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::execl(STOTAB_EXE, STOTAB_EXE, "report", library.c_str(), "--entry", "1", "-o",
+              out.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Wait (at most 60 s) for the page's temporary file.
+    bool started = false;
+    for (int i = 0; i < 6000 && !started; ++i) {
+      started = std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()) == 2;
+      if (!started) ::usleep(10000);
+    }
+    EXPECT_TRUE(started);
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    // The FIFO alone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+  }
 }
 
 // The working directory's stotab.* files stay as they are.
@@ -207,7 +271,7 @@ TEST(ReportCommand, HelpShowsExamplesAndExitStatuses) {
 TEST(ReportCommand, StandardOutputThatTakesNothingIsAnError) {
   TempDir dir;
   const fs::path full = dir / "full";
-  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+  if (!makeDevice(full, SystemDevice::kFull)) {
     GTEST_SKIP() << "cannot make a device node here";
   }
   RunOptions options;

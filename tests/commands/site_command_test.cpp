@@ -62,7 +62,8 @@ TEST(SiteCommand, EveryDemoEntryEqualsTheRunWithoutArguments) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            "stotab site: 8 entry pages and 4 index pages written to site, 0 entries skipped\n");
+            "stotab site: 8 entry pages and 4 index pages in site (36 files written, 0 unchanged), "
+            "0 entries skipped\n");
   const auto tree = readTree(dir / "site");
   EXPECT_EQ(namesOf(tree), siteFiles({"He-k2", "Li-k2", "Be-k2", "C-k2", "Ne-k2", "Ar-k2",
                                       "Cr-k2", "Nb-k2"}));
@@ -166,10 +167,10 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   writeFile(dir / "broken.src", kBrokenLibrary);
   const auto result = runTool(dir.path(), "site broken.src site");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(
-      result.err,
-      std::string(kUnreadableFault) + kZeroPowerFault +
-          "stotab site: 3 entry pages and 4 index pages written to site, 2 entries skipped\n");
+  EXPECT_EQ(result.err,
+            std::string(kUnreadableFault) + kZeroPowerFault +
+                "stotab site: 3 entry pages and 4 index pages in site (16 files written, 0 "
+                "unchanged), 2 entries skipped\n");
   // The repeated He of key 1 keeps its name although an entry before it fails.
   EXPECT_EQ(namesOf(readTree(dir / "site")), siteFiles({"He-k1", "He-k1-2", "Li-k2"}));
   std::vector<std::string> listed;
@@ -212,11 +213,21 @@ TEST(SiteCommand, RefusedConfigWritesNothing) {
             "stotab site: site.toml:2: key 'database.author': character '&' at position 3 is "
             "markup (values are printable ASCII without < > & \")\n");
   EXPECT_FALSE(fs::exists(dir / "site"));
+
+  // A huge value is a usage error named by its size, not echoed, and not the
+  // library's fault.
+  writeFile(dir / "huge.toml", "[database]\nauthor = \"" + std::string(50'000'000, 'a') + "\"\n");
+  const auto huge = runTool(dir.path(), siteOf(kDemoLibrary) + " --config huge.toml");
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_EQ(huge.err,
+            "stotab site: huge.toml: larger than a settings file may be (at most 65536 bytes)\n");
+  EXPECT_FALSE(fs::exists(dir / "site"));
 }
 
-// A second run replaces the files of the site and leaves every other file as
-// it is; no temporary file stays behind.
-TEST(SiteCommand, RunningAgainReplacesItsOwnFilesOnly) {
+// A second run replaces the files of the site that changed, leaves those that
+// hold the same bytes and every other file as they are; no temporary file
+// stays behind.
+TEST(SiteCommand, RunningAgainReplacesOnlyItsOwnChangedFiles) {
   TempDir dir;
   ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
   auto expected = readTree(dir / "site");
@@ -224,10 +235,62 @@ TEST(SiteCommand, RunningAgainReplacesItsOwnFilesOnly) {
   writeFile(dir / "site/hf02-18.htm", "an old index");
   writeFile(dir / "site/notes.txt", "the maintainer's notes");
   writeFile(dir / "site/tables/Xe-k1.htm", "a page of another library");
-  ASSERT_EQ(runTool(dir.path(), siteOf(kDemoLibrary)).status, 0);
+  // What an interrupted run left behind (a temporary file of the tool's
+  // naming that no process holds) goes; a look-alike of another naming stays.
+  writeFile(dir / "site/tables/.Ar-k2.json.stotab-q2Zx8PLm04Tr.tmp", "partial");
+  writeFile(dir / "site/tables/.Ar-k2.json.tmp", "someone else's");
+  // A file replaced by rename leaves its other name with the old bytes; one
+  // left alone is still the same file.
+  fs::create_hard_link(dir / "site/tables/Ar-k2.htm", dir / "old-Ar.htm");
+  fs::create_hard_link(dir / "site/tables/Ne-k2.out", dir / "same-Ne.out");
+  const auto again = runTool(dir.path(), siteOf(kDemoLibrary));
+  ASSERT_EQ(again.status, 0);
+  // 8 entries of 4 files and 4 index pages, of which the two above changed.
+  EXPECT_EQ(again.err,
+            "stotab site: 8 entry pages and 4 index pages in site (2 files written, 34 "
+            "unchanged), 0 entries skipped\n");
   expected["notes.txt"] = "the maintainer's notes";
   expected["tables/Xe-k1.htm"] = "a page of another library";
+  expected["tables/.Ar-k2.json.tmp"] = "someone else's";
   EXPECT_EQ(readTree(dir / "site"), expected);
+  EXPECT_EQ(readFile(dir / "old-Ar.htm"), "an old page");
+  EXPECT_TRUE(fs::equivalent(dir / "same-Ne.out", dir / "site/tables/Ne-k2.out"));
+}
+
+// Nothing is written when an output would be the library, or when the library
+// holds no entries; line ends of a CR alone are named.
+TEST(SiteCommand, RefusedLibrariesWriteNothing) {
+  TempDir dir;
+  writeFile(dir / "lib.src", readFile(kDemoLibrary));
+  fs::create_directories(dir / "site/tables");
+  fs::create_symlink("../../lib.src", dir / "site/tables/Ne-k2.out");
+  const auto own = runTool(dir.path(), "site lib.src site");
+  EXPECT_EQ(own.status, 3);
+  EXPECT_EQ(own.err, "stotab site: site/tables/Ne-k2.out: is the same file as lib.src\n");
+  EXPECT_EQ(readFile(dir / "lib.src"), readFile(kDemoLibrary));
+  EXPECT_EQ(readTree(dir / "site").size(), 1u);  // the link alone
+
+  writeFile(dir / "empty.src", "a title\nc a comment\n\n");
+  std::string crOnly = readFile(kDemoLibrary);
+  std::erase(crOnly, '\r');
+  std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+  writeFile(dir / "cr.src", crOnly);
+  const struct {
+    const char* library;
+    const char* message;
+  } cases[] = {
+      {"empty.src", "stotab site: empty.src: no entries; nothing written\n"},
+      {"cr.src",
+       "stotab site: cr.src: no entries (its lines end with a CR alone, which is not a line end "
+       "here: the whole file reads as its title line; convert the line ends to LF or CR LF); "
+       "nothing written\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result = runTool(dir.path(), "site " + std::string(c.library) + " out");
+    EXPECT_EQ(result.status, 1) << c.library;
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_FALSE(fs::exists(dir / "out")) << c.library;
+  }
 }
 
 TEST(SiteCommand, FilesThatCannotBeWritten) {

@@ -281,6 +281,9 @@ TEST_F(FileFaultTest, OutputsThatAliasOtherFilesAreRefused) {
        fatalReport("F1005: OPEN(stotab.htm)", "stotab.htm is the same file as stotab.src")},
       {"page on the scratch file", {{"stotab.htm", "stotab.tmp"}}, false,
        fatalReport("F1005: OPEN(stotab.htm)", "stotab.htm is the same file as stotab.tmp")},
+      // The page does not exist yet: opening the report would make it.
+      {"report on the page, a dangling link", {{"stotab.out", "stotab.htm"}}, false,
+       fatalReport("F1005: OPEN(stotab.htm)", "stotab.htm is the same file as stotab.out")},
       {"report elsewhere", {{"stotab.out", "elsewhere.txt"}}, false, ""},
       {"report and page discarded", {{"stotab.out", "/dev/null"}, {"stotab.htm", "/dev/null"}},
        false, ""},

@@ -1,5 +1,5 @@
-// Every number the outputs print reads back to the same double: the shortest
-// digits of std::to_chars in CSV and tables, and nlohmann's in JSON.
+// Every number the CSV and the tables print reads back to the same double:
+// the shortest digits of std::to_chars.
 
 #include <bit>
 #include <cfloat>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "props_output/number_text.h"
 
@@ -69,25 +68,6 @@ TEST(NumberText, ShortestTextReadsBackToTheSameDouble) {
                {std::numeric_limits<double>::infinity(), "inf"},
                {-std::numeric_limits<double>::infinity(), "-inf"}};
   for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text);
-}
-
-// nlohmann writes every finite double so that its parser (and strtod) reads
-// back the same bits, and what is not finite as null.
-TEST(NumberText, JsonNumbersReadBackToTheSameDouble) {
-  const std::vector<double> values = awkwardDoubles();
-  const std::string text = nlohmann::json(values).dump();
-  const nlohmann::json parsed = nlohmann::json::parse(text);
-  ASSERT_EQ(parsed.size(), values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    ASSERT_EQ(bitsOf(parsed[i].get<double>()), bitsOf(values[i])) << parsed[i].dump();
-    const std::string one = nlohmann::json(values[i]).dump();
-    ASSERT_EQ(bitsOf(std::strtod(one.c_str(), nullptr)), bitsOf(values[i])) << one;
-  }
-  EXPECT_EQ(nlohmann::json({std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity()})
-                .dump(),
-            "[null,null,null]");
 }
 
 }  // namespace

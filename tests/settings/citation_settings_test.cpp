@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "settings/citation_settings.h"
@@ -61,7 +63,7 @@ TEST(CitationSettings, ExampleFileHoldsTheShippedValues) {
 
 TEST(CitationSettings, RefusedWithFileLineAndKey) {
   const struct {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {"[rhf_1993]\nfirst_authr = \"x\"\n", "s.toml:2: unknown key 'rhf_1993.first_authr'"},
@@ -97,6 +99,19 @@ TEST(CitationSettings, RefusedWithFileLineAndKey) {
        "s.toml:1: column 11: byte 0x01 is not ASCII text (a settings file is printable ASCII)"},
       {"[database]\nauthor = \"a\"\nauthor = \"b\"\n", "s.toml:3: not a valid TOML file: ..."},
       {"[rhf_1993\n", "s.toml:1: not a valid TOML file: ..."},
+      // Addresses the pages link to: http:, https: or relative only.
+      {"[rhf_1993]\npage = 'javascript:alert(1)'\n",
+       "s.toml:2: key 'rhf_1993.page': 'javascript:' addresses are not links the pages make (an "
+       "address is http:, https: or relative)"},
+      {"[database]\nbase = 'DATA:text/html,x'\n",
+       "s.toml:2: key 'database.base': 'DATA:' addresses are not links the pages make ..."},
+      {"[database]\nfirst_page = 'ftp://x/'\n",
+       "s.toml:2: key 'database.first_page': 'ftp:' addresses are not links the pages make ..."},
+      {"[relativistic]\npage = 'vbscript:x'\n",
+       "s.toml:2: key 'relativistic.page': 'vbscript:' addresses are not links the pages make ..."},
+      // 4097 bytes: one more than a value may hold.
+      {"[rhf_1974]\nauthors = '" + std::string(4097, 'a') + "'\n",
+       "s.toml:2: key 'rhf_1974.authors': a value of 4097 bytes (at most 4096)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -115,6 +130,28 @@ TEST(CitationSettings, RefusedWithFileLineAndKey) {
   }
 }
 
+TEST(CitationSettings, AddressesAndValuesThatAreAccepted) {
+  const struct {
+    std::string value;
+    const char* why;
+  } cases[] = {
+      {"HTTPS://example.org/x", "the scheme in capitals"},
+      {"../pages/x.htm", "relative"},
+      {"//example.org/x", "relative to the page's scheme"},
+      {"pages/a:b.htm", "a colon after the first slash"},
+      {"x.htm?a=b:c", "a colon in the query"},
+      {"~user/x.htm", "a tilde"},
+      {std::string(4096, 'a'), "4096 bytes, the most a value may hold"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "[database]\nbase = '" + c.value + "'\n";
+    EXPECT_EQ(parseCitationSettings(text, "s.toml").databaseBase, c.value) << c.why;
+  }
+  // Author lists are not addresses.
+  EXPECT_EQ(parseCitationSettings("[database]\nauthor = 'Ref: A. B.'\n", "s.toml").databaseAuthor,
+            "Ref: A. B.");
+}
+
 TEST(CitationSettings, FilesThatCannotBeRead) {
   test::TempDir dir;
   try {
@@ -128,6 +165,19 @@ TEST(CitationSettings, FilesThatCannotBeRead) {
     ADD_FAILURE() << "accepted";
   } catch (const SettingsError& error) {
     EXPECT_EQ(std::string(error.what()), dir.path().string() + ": is a directory");
+  }
+  // 65537 bytes, one more than a settings file may hold; a device without end.
+  test::writeFile(dir / "big.toml", "# " + std::string(65535, 'x'));
+  const bool zero = test::makeDevice(dir / "zero", test::SystemDevice::kZero);
+  for (const char* name : {"big.toml", "zero"}) {
+    if (std::string(name) == "zero" && !zero) continue;
+    try {
+      readCitationSettings(dir / name);
+      ADD_FAILURE() << "accepted " << name;
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                (dir / name).string() + ": larger than a settings file may be (at most 65536 bytes)");
+    }
   }
   test::writeFile(dir / "site.toml", "[rhf_1974]\nauthors = \"A. One\"\n");
   EXPECT_EQ(readCitationSettings(dir / "site.toml").rhf1974Authors, "A. One");

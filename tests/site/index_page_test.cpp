@@ -110,10 +110,10 @@ TEST(IndexPage, RowsByElectronCountThenZThenKeyThenFileOrder) {
                                              "Ca+2-k2"}));
 
   // Fewer electrons first even with a larger Z: Mg+2 (10 electrons) before Na (11).
-  const std::string crossed = indexPageHtml(
-      "hf02-18.htm", "t",
-      {row(atom(11, 11, 2, 2, 0, {}), 0, 0, "Na-k2", 0), row(atom(10, 12, 2, 1, 0, {}), 0, 0, "Mg+2-k2", 1)},
-      "tables", {});
+  const std::string crossed = indexPageHtml("hf02-18.htm", "t",
+                                            {row(atom(11, 11, 2, 2, 0, {}), 0, 0, "Na-k2", 0),
+                                             row(atom(10, 12, 2, 1, 0, {}), 0, 0, "Mg+2-k2", 1)},
+                                            "tables", {});
   EXPECT_LT(crossed.find("tables/Mg+2-k2.htm"), crossed.find("tables/Na-k2.htm"));
   EXPECT_NE(page.find("<caption>6 entries, by electron count, then Z</caption>"),
             std::string::npos);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +106,10 @@ std::string crlf(std::initializer_list<std::string_view> lines) {
     text += "\r\n";
   }
   return text;
+}
+
+bool makeDevice(const std::filesystem::path& file, SystemDevice device) {
+  return ::mknod(file.c_str(), S_IFCHR | 0666, makedev(1, static_cast<unsigned>(device))) == 0;
 }
 
 }  // namespace stotab::test

@@ -73,6 +73,13 @@ std::filesystem::path sourcePath(std::string_view relative);
 // ("tables/Ar-k2.htm"), with its bytes.
 std::map<std::string, std::string> readTree(const std::filesystem::path& root);
 
+// A character device at `file` (inside a test's folder) with the numbers of
+// one of the system's own: the null device (1, 3), the zero device (1, 5) or
+// the full device (1, 7), whose writes fail with ENOSPC. False when the
+// process may not make device nodes.
+enum class SystemDevice { kNull = 3, kZero = 5, kFull = 7 };
+bool makeDevice(const std::filesystem::path& file, SystemDevice device);
+
 // Joins lines into file text with CR LF after every line.
 std::string crlf(std::initializer_list<std::string_view> lines);
 

@@ -181,9 +181,13 @@ TEST(TermSums, ClosedShellsReduceToTheClosedShellFormula) {
   EXPECT_EQ(termSum(closed, 1, 1).occurrences, 0);
 }
 
-TEST(TermSums, RejectsOccupationsBeyondTheShell) {
+TEST(TermSums, RejectsOccupationsBeyondTheShellAndSpacesBeyondTheBound) {
   EXPECT_THROW(termSum({{1, 7}}, 2, 1), std::domain_error);
   EXPECT_THROW(averageCoefficients({{0, -1}}), std::domain_error);
+  // f7 f7: C(14,7)^2 = 11778624 determinants pass; three d5 shells, 252^3 = 16003008,
+  // pass; f7 f7 d1 (117786240) does not.
+  EXPECT_THROW(termSum({{3, 7}, {3, 7}, {2, 1}}, 2, 0), std::length_error);
+  EXPECT_NO_THROW(termSum({{2, 5}, {2, 5}, {2, 5}}, 16, 0));
 }
 
 }  // namespace

@@ -83,6 +83,31 @@ TEST(RadialIntegrals, GammaPairExpectationsAreExactToRounding) {
   RecordProperty("worst_relative_error", text);
 }
 
+// Densities of powers below the order (p or q < k + 1: no pair of STO terms
+// with a k-th multipole has them) take the general series. Expected values by
+// double quadrature split at r1 = r2 (mpmath, 25 digits).
+TEST(RadialIntegrals, LowPowersTakeTheGeneralSeries) {
+  struct Case {
+    int p;
+    double beta;
+    int q;
+    double gamma;
+    int k;
+    double expected;
+  };
+  const Case cases[] = {
+      {2, 1.0, 2, 3.0, 2, 0.1302544779351039910},
+      {2, 5.0, 4, 0.5, 3, 0.0007573699039848077315},
+      {3, 0.2, 6, 40.0, 4, 0.000001994476319156059004},
+      {1, 2.0, 1, 2.0, 2, 0.3644676665613125740},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(gammaPairExpectation(c.p, c.beta, c.q, c.gamma, c.k), c.expected,
+                1e-13 * c.expected)
+        << c.p << " " << c.q << " k=" << c.k;
+  }
+}
+
 // Normalised terms: <a|b> = 1 for a term with itself, the closed form
 // (2 sqrt(a b) / (a + b))^3 for two 1s terms, and no overflow at n = 50,
 // alpha = 2000, where (2 alpha)^(n + 1/2) alone is about 10^180 and 100! 10^158.

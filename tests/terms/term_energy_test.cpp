@@ -156,10 +156,16 @@ TEST(TermEnergy, ReasonsWhereNoEnergyIsGiven) {
     EXPECT_FALSE(e.virial.has_value());
     EXPECT_TRUE(e.coefficients.empty());
   }
+  EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 0, {{10, 0}}, 2.0)).reason,
+            "the entry has no electrons");
+  EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 0, {{10, 2}}, -2.0)).reason,
+            "orbital 1 (1s2) has a term (nl 10) that is no normalisable function: n must be at "
+            "least 1 and the exponent positive");
+  WaveFunction noTerms = oneTermAtom(5, 1, 0, {{10, 2}}, 2.0);
+  noTerms.tables[0].nterms = 0;
+  EXPECT_EQ(computeTermEnergies(noTerms).reason, "orbital 1 (1s2) has no terms");
   EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 18, {{10, 2}}, 2.0)).symbol, "");  // no letter
-  EXPECT_EQ(terms::termLetter(7), 'K');
-  EXPECT_EQ(terms::termLetter(16), 'V');
-  EXPECT_EQ(terms::termLetter(17), '\0');
+  EXPECT_EQ(computeTermEnergies(oneTermAtom(5, 1, 17, {{10, 2}}, 2.0)).symbol, "1W");
 }
 
 // Coefficients name the entry's own orbital numbers (an empty orbital
