@@ -15,7 +15,7 @@
 
 #include "library/library_scan.h"
 #include "library/selection.h"
-#include "plots/radial_plot.h"
+#include "plots/entry_plots.h"
 #include "props_output/non_finite.h"
 #include "props_output/props_csv.h"
 #include "props_output/props_json.h"
@@ -81,9 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!propsTable(props, content).empty());
     nonFiniteValues(props, content, true);
 
-    const std::string svg = radialPlotSvg(radialDistributionPlot(wf));
-    require(svg.find("nan") == std::string::npos && svg.find("inf") == std::string::npos);
-    require(svg.ends_with("</svg>\n"));
+    const PlotData plots = plotData(wf);
+    for (const LinePlot& plot : {radialDistributionPlot(wf, plots, DensityAxis::kLinear),
+                                 radialDistributionPlot(wf, plots, DensityAxis::kLogarithmic),
+                                 momentumDensityPlot(wf, plots), comptonProfilePlot(wf, plots),
+                                 formFactorPlot(wf, plots)}) {
+      const std::string svg = linePlotSvg(plot);
+      require(svg.find("nan") == std::string::npos && svg.find("inf") == std::string::npos);
+      require(svg.ends_with("</svg>\n"));
+    }
   }
   return 0;
 }

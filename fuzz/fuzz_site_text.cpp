@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "settings/citation_settings.h"
-#include "site/index_page.h"
+#include "site/html.h"
 
 using namespace stotab;
 

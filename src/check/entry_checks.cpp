@@ -343,60 +343,6 @@ void checkRange(const LibraryEntry& entry, Findings& findings) {
   }
 }
 
-// Why the report's energy expression gives another energy than the term's:
-// f shells, open shells it averages, and a header term that is not the
-// lowest of its shells (by Hund's rules: all spins parallel, then the
-// highest L, shell by shell).
-std::string expressionCause(const WaveFunction& wf) {
-  std::vector<std::string> causes;
-  bool fShell = false;
-  std::string open;
-  LsTerm lowest{1, 0};
-  for (int i = 0; i < orbitalCount(wf); ++i) {
-    const WfTable& table = wf.tables[i];
-    const std::int32_t l = angularOf(table.nl);
-    const std::int32_t q = table.occupation;
-    if (q <= 0 || l < 0 || q > 4 * l + 2) continue;
-    if (l >= 3) {
-      if (!fShell) {
-        causes.push_back(
-            "the report's expression has only the F0 terms of f shells (no exchange, no "
-            "multipole terms)");
-      }
-      fShell = true;
-      if (q >= 11) {
-        causes.push_back("it counts q*q electron pairs in " + orbitalLabel(table.nl) +
-                         std::to_string(q) + " (" + std::to_string(q * q) + " for " +
-                         std::to_string(q * (q - 1) / 2) + ")");
-      }
-    }
-    if (q == 4 * l + 2) continue;
-    open += (open.empty() ? "" : " ") + orbitalLabel(table.nl) + std::to_string(q);
-    const LsTerm shell = lowestTerm(l, q);
-    lowest = {lowest.Nspin + shell.Nspin - 1, lowest.Ltot + shell.Ltot};
-  }
-  const ExpressionState state = expressionState(wf);
-  if (!fShell && !state.term) {
-    causes.push_back(state.configuration + ": " + state.why);
-  } else if (fShell && open.find(' ') != std::string::npos) {
-    causes.push_back("the open shells " + open +
-                     " meet through their configuration average, not through a term");
-  }
-  const LsTerm header{wf.Nspin, wf.Ltot};
-  if (!open.empty() && !(header == lowest)) {
-    causes.push_back("the header's term " + termText(header) + " is not the lowest of " + open +
-                     " (" + termText(lowest) + " by Hund's rules)");
-  }
-  if (causes.empty()) {
-    causes.push_back(
-        "the report's expression gives this term's energy: its two-electron integrals lose "
-        "digits where exponents lie far apart");
-  }
-  std::string text;
-  for (const std::string& cause : causes) text += (text.empty() ? "" : "; ") + cause;
-  return text;
-}
-
 // The report's total energy against the energy of the entry's term: a
 // warning where they differ by more than kTermEnergyTolerance relative, with
 // the cause; where the term has no energy, the reason.

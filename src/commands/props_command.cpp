@@ -1,5 +1,8 @@
 #include "commands/props_command.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,7 +34,9 @@
 #include "library/selection.h"
 #include "model/labels.h"
 #include "output/input_stamp.h"
+#include "output/links.h"
 #include "output/output_files.h"
+#include "output/temporary_files.h"
 #include "parallel/work_pool.h"
 #include "props_output/grid_sections.h"
 #include "props_output/non_finite.h"
@@ -302,42 +306,45 @@ class FileSink : public TextSink {
   OutputFile& file_;
 };
 
-// An HDF5 file written under a temporary name in the target's folder (the
-// HDF5 library writes to a path, not to a stream), created exclusively and
-// renamed onto the target when complete; removed when not. A link is
-// followed: the file it names is replaced. A target that is neither a
-// regular file nor missing (a device, a FIFO: HDF5 needs a file it can seek)
-// is refused.
+// An HDF5 file, which the HDF5 library writes to by name: a temporary file
+// of the output layer in the target's folder (created exclusively, removed on
+// a signal or a failure), renamed onto the target when complete, keeping a
+// replaced file's mode. A link is followed: the file it names is replaced. A
+// target that is neither a regular file nor missing (a device, a FIFO: HDF5
+// needs a file it can seek) is refused.
 class Hdf5Output {
  public:
-  Hdf5Output(const std::string& path, std::string_view library) : target_(path) {
-    std::error_code error;
-    for (int links = 0; std::filesystem::is_symlink(target_, error) && links < 40; ++links) {
-      const std::filesystem::path next = std::filesystem::read_symlink(target_, error);
-      target_ = next.is_absolute() ? next : target_.parent_path() / next;
-    }
-    const std::filesystem::file_status status = std::filesystem::status(target_, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+  Hdf5Output(const std::string& path, std::string_view library) : path_(path) {
+    std::string problem;
+    if (!output_detail::followLinks(path, final_, problem)) throw OutputError(path + ": " + problem);
+    struct stat status {};
+    const bool exists = ::stat(final_.c_str(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode)) {
       throw OutputError(path + ": not a regular file (an HDF5 file is written to a file)");
     }
-    std::random_device random;
-    const std::string name = "." + target_.filename().string() + "." + std::to_string(random()) +
-                             std::to_string(random()) + ".tmp";
-    temporary_ = target_.parent_path() / name;
+    fd_ = output_detail::createTemporary(final_, temporary_, slot_);
+    if (fd_ < 0) throw OutputError(path + ": " + std::strerror(errno));
+    mode_t mode = 0;
+    if (exists) {
+      mode = status.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd_, mode) != 0) {
+      const int error = errno;
+      discard();
+      throw OutputError(path + ": " + std::strerror(error));
+    }
     try {
       writer_.emplace(temporary_, library);
     } catch (const Hdf5Error& failure) {
+      discard();
       throw OutputError(path + ": " + failure.what());
     }
-    path_ = path;
   }
-  ~Hdf5Output() {
-    if (!temporary_.empty()) {
-      writer_.reset();
-      std::error_code ignored;
-      std::filesystem::remove(temporary_, ignored);
-    }
-  }
+  ~Hdf5Output() { discard(); }
   Hdf5Output(const Hdf5Output&) = delete;
   Hdf5Output& operator=(const Hdf5Output&) = delete;
 
@@ -348,16 +355,30 @@ class Hdf5Output {
     } catch (const Hdf5Error& failure) {
       throw OutputError(path_ + ": " + failure.what());
     }
-    std::error_code error;
-    std::filesystem::rename(temporary_, target_, error);
-    if (error) throw OutputError(path_ + ": " + error.message());
+    if (::rename(temporary_.c_str(), final_.c_str()) != 0) {
+      throw OutputError(path_ + ": " + std::strerror(errno));
+    }
+    output_detail::releaseSlot(std::exchange(slot_, -1));
     temporary_.clear();
+    ::close(std::exchange(fd_, -1));  // the lock that kept the file from sweeps
   }
 
  private:
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
+  void discard() noexcept {
+    writer_.reset();
+    if (!temporary_.empty()) {
+      ::unlink(temporary_.c_str());
+      output_detail::releaseSlot(std::exchange(slot_, -1));
+      temporary_.clear();
+    }
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  }
+
   std::string path_;
+  std::filesystem::path final_;
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+  int slot_ = -1;
   std::optional<PropsHdf5Writer> writer_;
 };
 

@@ -76,7 +76,7 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
       options.library,  chosen.number, chosen.entry.headerLine, chosen.entry.header};
   std::vector<std::filesystem::path> written;
   for (const EntryOutput& output : entryOutputs()) {
-    if (!output.siteOnly) {
+    if (!output.siteOnly()) {
       written.push_back(std::filesystem::path(options.outDir) /
                         (chosen.name + std::string(output.suffix)));
     }
@@ -88,7 +88,7 @@ int writeOutputs(const ReportOptions& options, const ChosenEntry& chosen,
   OutputSet files;
   std::size_t at = 0;
   for (const EntryOutput& output : entryOutputs()) {
-    if (!output.siteOnly) files.add(written[at++]).write(output.render(evaluated));
+    if (!output.siteOnly()) files.add(written[at++]).write(output.render(evaluated));
   }
   files.commit();
   for (const auto& file : written) std::printf("%s\n", printableName(file.string()).c_str());

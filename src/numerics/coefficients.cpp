@@ -73,11 +73,14 @@ double coulombCoefficient(int i, std::int32_t li, std::int32_t qi, std::int32_t 
   const bool same = i == j;
   if (same && qi == 1) return 0.0;  // one electron does not repel itself
   if (k == 0) {
-    if (same && qi >= 2 && qi <= 10) return static_cast<double>(qi * (qi - 1) / 2);
+    if (same && qi >= 2 && qi <= kLargestPairCountedShell) {
+      return static_cast<double>(qi * (qi - 1) / 2);
+    }
     return static_cast<double>(wrapMul(qi, qj));
   }
-  // Two different shells meet only through F^0.
-  if (!same) return 0.0;
+  // Two different shells meet only through F^0, and so do the shells of high l
+  // with themselves.
+  if (!same || li > kLargestCoupledL) return 0.0;
   if (k == 2 && li == 1 && lj == 1) return pShellA2(qi);
   if (k == 2 && li == 2 && lj == 2) return dShellA2(qi);
   if (k == 4 && li == 2 && lj == 2) return dShellA4(qi);
@@ -87,6 +90,7 @@ double coulombCoefficient(int i, std::int32_t li, std::int32_t qi, std::int32_t 
 double exchangeCoefficient(int i, std::int32_t li, std::int32_t qi, std::int32_t k, int j,
                            std::int32_t lj, std::int32_t qj) {
   const bool same = i == j;
+  if (li > kLargestCoupledL || lj > kLargestCoupledL) return 0.0;
   switch (k) {
     case 0:
       if (same) return 0.0;
@@ -105,8 +109,8 @@ double exchangeCoefficient(int i, std::int32_t li, std::int32_t qi, std::int32_t
       if (lj == 0 && qj == 2 && li == 2) return -(static_cast<double>(qi) * b);
       // One s electron is parallel to min(q, 5) of the q d electrons in the
       // term of highest multiplicity.
-      if (li == 0 && qi == 1 && lj == 2) return -(static_cast<double>(std::min(qj, 5)) / 5.0);
-      if (lj == 0 && qj == 1 && li == 2) return -(static_cast<double>(std::min(qi, 5)) / 5.0);
+      if (couplesInParallel(li, qi, lj)) return -(static_cast<double>(std::min(qj, 5)) / 5.0);
+      if (couplesInParallel(lj, qj, li)) return -(static_cast<double>(std::min(qi, 5)) / 5.0);
       if (!same && li == 1 && lj == 1) return pairShare(qi, qj, 2, 30.0);
       if (!same && li == 2 && lj == 2) return pairShare(qi, qj, 2, 70.0);
       return 0.0;

@@ -8,12 +8,23 @@ namespace stotab {
 
 namespace {
 
+// The pair density of term s of p with term t of q: m = n_s + n_t - 2 and
+// A = alpha_s + alpha_t.
+struct PairDensity {
+  std::int32_t m = 0;
+  double A = 0.0;
+};
+
+PairDensity density(const OrbitalTerms& p, int s, const OrbitalTerms& q, int t) {
+  return {wrapSub(wrapAdd(p.n[s], q.n[t]), 2), p.alpha[s] + q.alpha[t]};
+}
+
 // The shared loop structure: w of c, x of a, y of d, z of b, outermost first;
-// each factor is taken when its loop variable is set. `densities` turns the
-// four terms into (m1, A1, m2, A2).
-template <typename Densities>
+// each factor is taken when its loop variable is set. The first density holds
+// x of a; the second z of b. With `exchange` x pairs with y of d and z with w
+// of c, otherwise x with w and z with y.
 double fourFoldSum(const WaveFunction& wf, int a, int b, std::int32_t k, int c, int d,
-                   NumericsDiagnostics& diagnostics, Densities densities) {
+                   NumericsDiagnostics& diagnostics, bool exchange) {
   const OrbitalTerms ta(wf.tables[a]);
   const OrbitalTerms tb(wf.tables[b]);
   const OrbitalTerms tc(wf.tables[c]);
@@ -27,10 +38,9 @@ double fourFoldSum(const WaveFunction& wf, int a, int b, std::int32_t k, int c, 
         const double Ny = td.norm(y, diagnostics);
         for (int z = 0; z < tb.count; ++z) {
           const double Nz = tb.norm(z, diagnostics);
-          std::int32_t m1 = 0, m2 = 0;
-          double A1 = 0.0, A2 = 0.0;
-          densities(ta, x, tb, z, tc, w, td, y, m1, A1, m2, A2);
-          const double R = slaterRadial(k, m1, A1, m2, A2, diagnostics);
+          const PairDensity first = exchange ? density(ta, x, td, y) : density(ta, x, tc, w);
+          const PairDensity second = exchange ? density(tb, z, tc, w) : density(tb, z, td, y);
+          const double R = slaterRadial(k, first.m, first.A, second.m, second.A, diagnostics);
           const double coefficients = ta.C[x] * tb.C[z] * td.C[y] * tc.C[w];
           result = result + R * coefficients * Nx * Nz * Nw * Ny;
         }
@@ -44,30 +54,12 @@ double fourFoldSum(const WaveFunction& wf, int a, int b, std::int32_t k, int c, 
 
 double coulombSum(const WaveFunction& wf, int a, int b, std::int32_t k, int c, int d,
                   NumericsDiagnostics& diagnostics) {
-  // First density: x of a with w of c; second: z of b with y of d.
-  return fourFoldSum(wf, a, b, k, c, d, diagnostics,
-                     [](const OrbitalTerms& ta, int x, const OrbitalTerms& tb, int z,
-                        const OrbitalTerms& tc, int w, const OrbitalTerms& td, int y,
-                        std::int32_t& m1, double& A1, std::int32_t& m2, double& A2) {
-                       m1 = wrapSub(wrapAdd(ta.n[x], tc.n[w]), 2);
-                       A1 = ta.alpha[x] + tc.alpha[w];
-                       m2 = wrapSub(wrapAdd(tb.n[z], td.n[y]), 2);
-                       A2 = tb.alpha[z] + td.alpha[y];
-                     });
+  return fourFoldSum(wf, a, b, k, c, d, diagnostics, false);
 }
 
 double exchangeSum(const WaveFunction& wf, int a, int b, std::int32_t k, int c, int d,
                    NumericsDiagnostics& diagnostics) {
-  // First density: x of a with y of d; second: w of c with z of b.
-  return fourFoldSum(wf, a, b, k, c, d, diagnostics,
-                     [](const OrbitalTerms& ta, int x, const OrbitalTerms& tb, int z,
-                        const OrbitalTerms& tc, int w, const OrbitalTerms& td, int y,
-                        std::int32_t& m1, double& A1, std::int32_t& m2, double& A2) {
-                       m1 = wrapSub(wrapAdd(ta.n[x], td.n[y]), 2);
-                       A1 = ta.alpha[x] + td.alpha[y];
-                       m2 = wrapSub(wrapAdd(tc.n[w], tb.n[z]), 2);
-                       A2 = tb.alpha[z] + tc.alpha[w];
-                     });
+  return fourFoldSum(wf, a, b, k, c, d, diagnostics, true);
 }
 
 }  // namespace stotab

@@ -268,7 +268,11 @@ void term(hid_t entry, const WaveFunction& wf, const TermEnergies& t) {
 
 PropsHdf5Writer::PropsHdf5Writer(const std::filesystem::path& path, std::string_view library) {
   quiet();
-  file_ = check(H5Fcreate(path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, H5P_DEFAULT),
+  // The caller holds the file open and locked while it is written: HDF5's own
+  // lock on it would fail, and is not needed.
+  const Handle access(check(H5Pcreate(H5P_FILE_ACCESS), "make the file's access list"), H5Pclose);
+  check(H5Pset_file_locking(access, false, true), "turn off HDF5's file locks");
+  file_ = check(H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access),
                 "create " + path.string());
   integerAttribute(file_, "schema_version", kPropsSchemaVersion);
   attribute(file_, "tool", std::string_view("stotab"));

@@ -47,8 +47,8 @@ class Hdf5Error : public std::runtime_error {
 
 class PropsHdf5Writer {
  public:
-  // Creates the file at `path` exclusively: a file, or a link, already under
-  // that name is an error. Throws Hdf5Error.
+  // Writes the file at `path`, emptying it: a file the caller has just created
+  // for it (exclusively, under a temporary name). Throws Hdf5Error.
   PropsHdf5Writer(const std::filesystem::path& path, std::string_view library);
   ~PropsHdf5Writer();
   PropsHdf5Writer(const PropsHdf5Writer&) = delete;

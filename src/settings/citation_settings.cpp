@@ -145,6 +145,7 @@ class Checker {
     CitationSettings settings;
     for (auto&& [key, node] : root) {
       const std::string_view name = key.str();
+      if (name == kSiteTable) continue;  // the site's outputs: site_settings.cpp
       if (!isTable(name)) refuse(key.source(), "unknown key '" + std::string(name) + "'");
       const toml::table* table = node.as_table();
       if (table == nullptr) {
@@ -193,7 +194,7 @@ CitationSettings parseCitationSettings(std::string_view text, std::string_view f
   return checker.read(root);
 }
 
-CitationSettings readCitationSettings(const std::filesystem::path& file) {
+std::string readSettingsFile(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code ignored;
   if (std::filesystem::is_directory(file, ignored)) {
@@ -215,7 +216,11 @@ CitationSettings readCitationSettings(const std::filesystem::path& file) {
     throw SettingsError(name + ": larger than a settings file may be (at most " +
                         std::to_string(kMaxSettingsBytes) + " bytes)");
   }
-  return parseCitationSettings(text, name);
+  return text;
+}
+
+CitationSettings readCitationSettings(const std::filesystem::path& file) {
+  return parseCitationSettings(readSettingsFile(file), file.string());
 }
 
 }  // namespace stotab

@@ -36,6 +36,13 @@ class SettingsError : public std::runtime_error {
 inline constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 inline constexpr std::size_t kMaxValueBytes = 4096;
 
+// The table of the site's outputs, read by readSiteSettings and left alone here.
+inline constexpr std::string_view kSiteTable = "site";
+
+// The bytes of a settings file; throws SettingsError naming the file when it
+// cannot be read.
+std::string readSettingsFile(const std::filesystem::path& file);
+
 // Reads the file; throws SettingsError.
 CitationSettings readCitationSettings(const std::filesystem::path& file);
 

@@ -1,27 +1,58 @@
 #pragma once
 // The files written for one library entry, beside each other in one folder:
-// NAME.htm, the page, and NAME.out, the text report, each with the bytes that
-// the run in the working directory writes to "stotab.htm" and "stotab.out"
-// for the entry's selection; on the site also NAME.json, the JSON of
-// `stotab props` for the entry with its defaults, and NAME-density.svg, the
-// plot of its radial distribution by shell. Further outputs are added to
-// entryOutputs(); the site writes each of them for every entry and links it
-// from the index row.
+// NAME.htm, the legacy page, and NAME.out, the text report, each with the
+// bytes that the run in the working directory writes to "stotab.htm" and
+// "stotab.out" for the entry's selection; on the site also NAME.html, the
+// entry's modern page, NAME.json, the JSON of `stotab props` for the entry,
+// and the plots NAME-*.svg. The site writes each output of entryOutputs()
+// that its settings ask for, and links it from the index row.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/library_check.h"
 #include "library/entry_match.h"
 #include "model/wave_function.h"
 #include "numerics/evaluation.h"
+#include "plots/entry_plots.h"
+#include "properties/properties.h"
+#include "props_output/props_entry.h"
 #include "reports/citations.h"
+#include "terms/term_energy.h"
 
 namespace stotab {
 
 class WorkPool;
+
+// The points of the site's default JSON grids, over each entry's default
+// ranges: a site of 54 heavy atoms stays under 10 MB.
+inline constexpr std::int64_t kSiteGridPoints = 100;
+
+// The JSON grids the settings give; the others are the site's defaults.
+struct SiteGrids {
+  std::optional<GridRange> r, p, s;
+};
+
+// What the site knows of an entry beyond its evaluation.
+struct SiteEntryContext {
+  std::string_view name;          // of its files: "Fe+-k2"
+  std::string_view libraryTitle;  // the library's first line
+  // What the plots and the page's expectation values are drawn from.
+  const PlotData* plotData = nullptr;
+  std::span<const Finding> findings;  // the checks' findings for the entry
+  const TermEnergies* term = nullptr;  // the energies of the entry's own term
+  bool placeholderCitations = false;  // the pages say so in their footer
+  bool json = true;                   // NAME.json is written
+  bool plots = true;                  // the plots are written
+  // The grids of NAME.json (the defaults where empty), and its sections.
+  const SiteGrids* jsonGrids = nullptr;
+  bool jsonOrbitals = true;
+};
 
 // An entry loaded and evaluated: what its outputs are written from.
 struct EvaluatedEntry {
@@ -38,14 +69,28 @@ struct EvaluatedEntry {
   std::int64_t number = 0;
   std::int64_t headerLine = 0;
   EntryHeader header;
+  // Set on the site; null for `stotab report`.
+  const SiteEntryContext* site = nullptr;
 };
+
+enum class EntryOutputKind { kModernPage, kLegacyPage, kReport, kJson, kPlot };
 
 struct EntryOutput {
   std::string_view suffix;    // after the entry's name: ".htm"
-  std::string_view linkText;  // the link in the entry's index row: "page"
+  std::string_view linkText;  // the link in the entry's index row: "legacy page"
   std::string (*render)(const EvaluatedEntry& entry);
+  EntryOutputKind kind = EntryOutputKind::kLegacyPage;
+  // For a plot: what it shows, as its figure caption on the entry's page.
+  std::string_view caption = {};
+
   // Only the site writes it (not `stotab report`).
-  bool siteOnly = false;
+  bool siteOnly() const { return kind != EntryOutputKind::kLegacyPage && kind != EntryOutputKind::kReport; }
+  // The site writes it for `context`.
+  bool wanted(const SiteEntryContext& context) const {
+    if (kind == EntryOutputKind::kJson) return context.json;
+    if (kind == EntryOutputKind::kPlot) return context.plots;
+    return true;
+  }
 };
 
 // Every output of an entry, in the order of the links of its index row.

@@ -161,8 +161,22 @@ def main():
         run(tool, folder, "props", "h.src", "--entry", "1", "--format", "hdf5", "-o", "old.h5", *GRIDS)
         with open(os.path.join(folder, "link.h5"), "rb") as file:
             problems.expect(file.read() == b"old bytes", "the old file was written in place")
+        os.chmod(os.path.join(folder, "old.h5"), 0o600)  # a replaced file keeps its mode
+        run(tool, folder, "props", "h.src", "--entry", "1", "--format", "hdf5", "-o", "old.h5", *GRIDS)
+        problems.expect(os.stat(os.path.join(folder, "old.h5")).st_mode & 0o777 == 0o600, "the mode")
         problems.expect(not any(name.endswith(".tmp") for name in os.listdir(folder)),
                         f"temporary files left: {os.listdir(folder)}")
+
+        # A link names the file to replace: the link stays, its file gets the output.
+        with open(os.path.join(folder, "target.h5"), "wb") as file:
+            file.write(b"old bytes")
+        os.symlink("target.h5", os.path.join(folder, "link-to-target.h5"))
+        run(tool, folder, "props", "h.src", "--entry", "1", "--format", "hdf5", "-o", "link-to-target.h5",
+            *GRIDS)
+        problems.expect(os.readlink(os.path.join(folder, "link-to-target.h5")) == "target.h5",
+                        "the link was replaced")
+        with h5py.File(os.path.join(folder, "target.h5"), "r") as h5:
+            problems.expect(list(h5) == ["H-k1"], "the link's file does not hold the output")
 
         # HDF5 needs a file it can seek: a FIFO is refused, and so is standard output.
         os.mkfifo(os.path.join(folder, "fifo"))

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks the real outputs of the built tool: `schema` validates the JSON of
-`stotab props` and of the site against docs/props.schema.json; `svg` checks
-the site's radial-distribution plots with xmllint and as SVG images that
+`stotab props` and of the site against docs/props.schema.json, and the site's
+manifest against docs/site.schema.json; `svg` checks
+the site's plots with xmllint and as SVG images that
 scale (viewBox, no fixed size) with readable text and curves told apart by
 their dash patterns. Exits 77 (skipped) when the checker is not installed.
 
@@ -62,6 +63,31 @@ def check_schema(tool, source, folder):
     with open(os.path.join(folder, "site", "tables", "Li-k2.json"), "rb") as file:
         documents["the site's NAME.json"] = file.read()
     failures = 0
+    # The manifest of a site of two libraries (a repeated entry, a relativistic
+    # one without energies) against its own schema.
+    with open(os.path.join(source, "docs", "site.schema.json"), encoding="utf-8") as file:
+        site_schema = json.load(file)
+    jsonschema.Draft202012Validator.check_schema(site_schema)
+    two = subprocess.run([tool, "site", demo, os.path.join(source, "tests", "site", "published.src"),
+                          "odd.src", "two"], cwd=folder, capture_output=True, check=False)
+    if two.returncode != 1:  # the entry whose evaluation stops is skipped
+        print(f"stotab site of two libraries: status {two.returncode}: {two.stderr.decode()}")
+        failures += 1
+    with open(os.path.join(folder, "two", "site.json"), encoding="utf-8") as file:
+        manifest = json.load(file)
+    for error in list(jsonschema.Draft202012Validator(site_schema).iter_errors(manifest))[:5]:
+        print(f"site.json: {'/'.join(str(p) for p in error.absolute_path)}: {error.message[:200]}")
+        failures += 1
+    for entry in manifest["entries"]:
+        for path in [entry["files"][k] for k in ("page", "legacy_page", "report", "json")] + \
+                list(entry["files"]["plots"].values()):
+            if path is not None and not os.path.isfile(os.path.join(folder, "two", path)):
+                print(f"site.json: {entry['name']}: {path} is not written")
+                failures += 1
+    names = [entry["name"] for entry in manifest["entries"]]
+    if len(names) != len(set(names)) or "Ar-k2-2" not in names:
+        print(f"site.json: names not apart: {names}")
+        failures += 1
     for name, text in documents.items():
         errors = list(validator.iter_errors(json.loads(text)))
         for error in errors[:5]:
@@ -82,10 +108,10 @@ def check_svg(tool, source, folder):
         return SKIPPED
     run(tool, folder, "site", os.path.join(source, "examples", "stotab.src"), "site")
     tables = os.path.join(folder, "site", "tables")
-    plots = sorted(name for name in os.listdir(tables) if name.endswith("-density.svg"))
+    plots = sorted(name for name in os.listdir(tables) if name.endswith(".svg"))
     problems = []
-    if len(plots) != 8:
-        problems.append(f"{len(plots)} plots, not 8")
+    if len(plots) != 8 * 5:
+        problems.append(f"{len(plots)} plots, not 5 for each of 8 entries")
     for name in plots:
         path = os.path.join(tables, name)
         lint = subprocess.run([xmllint, "--noout", path], capture_output=True, check=False)

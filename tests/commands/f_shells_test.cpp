@@ -39,7 +39,7 @@ TEST(FShellOutputs, EveryOrbitalOfCeriumIsShown) {
   ASSERT_EQ(site.status, 0) << site.err;
   const std::string index = readFile(dir / "site" / "hf55-118.htm");
   EXPECT_NE(index.find("4d<sup>10</sup> 4f<sup>1</sup> 5s<sup>2</sup> 5p<sup>6</sup> "
-                       "5d<sup>1</sup> 6s<sup>2</sup></td><td><sup>1</sup>G</td>"),
+                       "5d<sup>1</sup> 6s<sup>2</sup></td><td data-label=\"Term\"><sup>1</sup>G</td>"),
             std::string::npos)
       << index;
   EXPECT_NE(readFile(dir / "site" / "tables" / "Ce-k2-density.svg").find("n = 4: 4s 4p 4d 4f"),

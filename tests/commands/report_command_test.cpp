@@ -125,16 +125,15 @@ TEST(ReportCommand, RefusalsWriteNothing) {
        "stotab report: --select \"2 2.0\": needs three values: NEI ZZ KEY\n"},
       {"", 2, "stotab report: --select, --entry or --ion is required\n..."},
       {"--select '2 2 1' --entry 1", 2, "stotab report: --select excludes --entry\n..."},
-      {"--entry 0", 2,
-       "stotab report: --entry: must be a whole number of 1 or more, not \"0\"\n..."},
-      {"--entry 1 --config bad.toml", 2, "stotab report: bad.toml:1: unknown key 'site'\n"},
+      {"--entry 0", 2, "stotab report: --entry: must be a whole number of 1 or more, not \"0\"\n..."},
+      {"--entry 1 --config bad.toml", 2, "stotab report: bad.toml:1: unknown key 'sites'\n"},
       {"--entry 1 -o afile", 3, "stotab report: afile: Not a directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     TempDir dir;
     writeFile(dir / "broken.src", kBrokenLibrary);
-    writeFile(dir / "bad.toml", "[site]\n");
+    writeFile(dir / "bad.toml", "[sites]\n");
     writeFile(dir / "afile", "kept");
     const auto before = readTree(dir.path());
     const auto result = runTool(dir.path(), std::string("report broken.src ") + c.arguments);

@@ -24,7 +24,10 @@ namespace fs = std::filesystem;
 const fs::path kDemoLibrary = demoLibrary();
 const fs::path kGoldenLibrary = goldenLibrary();
 const std::set<std::string> kIndexPages = {"hf02-18.htm", "hf19-54.htm", "hf55-118.htm",
-                                           "hf_excit.htm"};
+                                           "hf_excit.htm", "index.html"};
+constexpr const char* kSuffixes[] = {".html",         ".htm",           ".out",
+                                     ".json",         "-density.svg",   "-density-log.svg",
+                                     "-momentum.svg", "-compton.svg",   "-formfactor.svg"};
 
 std::string siteOf(const fs::path& library) { return "site '" + library.string() + "' site"; }
 
@@ -35,13 +38,12 @@ std::set<std::string> namesOf(const std::map<std::string, std::string>& tree) {
   return names;
 }
 
-// The index pages, then NAME.htm, NAME.out, NAME.json and NAME-density.svg
-// in tables/ for each name.
+// The start and index pages, then every output in tables/ for each name.
 std::set<std::string> siteFiles(std::initializer_list<std::string> names) {
   std::set<std::string> files = kIndexPages;
+  files.insert("site.json");
   for (const std::string& name : names) {
-    for (const char* suffix : {".htm", ".out", ".json", "-density.svg"})
-      files.insert("tables/" + name + suffix);
+    for (const char* suffix : kSuffixes) files.insert("tables/" + name + suffix);
   }
   return files;
 }
@@ -62,7 +64,9 @@ TEST(SiteCommand, EveryDemoEntryEqualsTheRunWithoutArguments) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            "stotab site: 8 entry pages and 4 index pages in site (36 files written, 0 unchanged), "
+            "stotab site: warning: the citations of key 2 name placeholder authors; the pages say "
+            "so (name the authors in a --config file)\n"
+            "stotab site: 8 entry pages and 5 index pages in site (78 files written, 0 unchanged), "
             "0 entries skipped\n");
   const auto tree = readTree(dir / "site");
   EXPECT_EQ(namesOf(tree), siteFiles({"He-k2", "Li-k2", "Be-k2", "C-k2", "Ne-k2", "Ar-k2",
@@ -92,7 +96,8 @@ TEST(SiteCommand, TreeIsTheSameForEveryJobCount) {
 // Entries go to the index page their own pages link back to: nei up to 18,
 // 19 to 54, keys of 100 and above; tabulated entries of more than 54
 // electrons (Nd-2 has 62) have a page of their own, and their pages link back
-// to the page of 19 and more, which links to it.
+// to the page of 19 and more, which links to it. Every index page links to
+// the others and to the start page.
 TEST(SiteCommand, EntriesAreListedWhereTheirPagesLinkBack) {
   TempDir dir;
   ASSERT_EQ(runTool(dir.path(), siteOf(kGoldenLibrary)).status, 0);
@@ -129,10 +134,12 @@ TEST(SiteCommand, EveryLinkReachesAFile) {
     ASSERT_EQ(runTool(dir.path(), siteOf(library)).status, 0);
     std::size_t checked = 0;
     for (const auto& [name, bytes] : readTree(dir / "site")) {
-      if (!name.ends_with(".htm")) continue;
-      for (const std::string& link : linksOf(bytes)) {
+      if (!name.ends_with(".htm") && !name.ends_with(".html")) continue;
+      for (std::string link : linksOf(bytes)) {
         if (link.find("://") != std::string::npos) continue;
         ++checked;
+        link = link.substr(0, link.find('#'));
+        if (link.empty()) continue;  // within the page
         const fs::path target = (dir / "site" / name).parent_path() / link;
         EXPECT_TRUE(fs::is_regular_file(target)) << name << " links to " << link;
       }
@@ -141,7 +148,9 @@ TEST(SiteCommand, EveryLinkReachesAFile) {
   }
 }
 
-TEST(SiteCommand, IndexPagesPassTheChecker) {
+// The site's own pages: the start page, the index pages and the entries'
+// pages (not the legacy pages).
+TEST(SiteCommand, OwnPagesPassTheChecker) {
   if (std::system("command -v tidy > /dev/null 2>&1") != 0) {
     GTEST_SKIP() << "tidy is not installed (Debian package tidy): the pages are not checked";
   }
@@ -150,7 +159,8 @@ TEST(SiteCommand, IndexPagesPassTheChecker) {
   for (const fs::path& library : {kGoldenLibrary, kDemoLibrary}) {
     TempDir dir;
     ASSERT_EQ(runTool(dir.path(), siteOf(library)).status, 0);
-    for (const std::string& index : kIndexPages) {
+    for (const auto& [index, bytes] : readTree(dir / "site")) {
+      if (!kIndexPages.contains(index) && !index.ends_with(".html")) continue;
       SCOPED_TRACE(library.filename().string() + ": " + index);
       const fs::path messages = dir / "tidy.txt";
       const int status = std::system(("tidy -q -e '" + (dir / "site" / index).string() +
@@ -169,7 +179,9 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             std::string(kUnreadableFault) + kZeroPowerFault +
-                "stotab site: 3 entry pages and 4 index pages in site (16 files written, 0 "
+                "stotab site: warning: the citations of key 1 and key 2 name placeholder authors; "
+                "the pages say so (name the authors in a --config file)\n"
+                "stotab site: 3 entry pages and 5 index pages in site (33 files written, 0 "
                 "unchanged), 2 entries skipped\n");
   // The repeated He of key 1 keeps its name although an entry before it fails.
   EXPECT_EQ(namesOf(readTree(dir / "site")), siteFiles({"He-k1", "He-k1-2", "Li-k2"}));
@@ -179,7 +191,7 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   }
   std::vector<std::string> expected;
   for (const char* name : {"He-k1", "He-k1-2", "Li-k2"}) {
-    for (const char* suffix : {".htm", ".out", ".json", "-density.svg"}) {
+    for (const char* suffix : {".html", ".htm", ".out", ".json", ".html#plots"}) {
       expected.push_back("tables/" + std::string(name) + suffix);
     }
   }
@@ -187,21 +199,76 @@ TEST(SiteCommand, BrokenEntriesAreSkippedAndTheOthersWritten) {
   EXPECT_EQ(readFile(dir / "site/tables/Li-k2.out"), documentedRun(dir / "broken.src", "3 3.0 2").out);
 }
 
-// NAME.json is what `stotab props` writes for the entry with its defaults;
-// NAME-density.svg is a scalable SVG image of it.
-TEST(SiteCommand, EntryJsonIsThePropsOutputAndThePlotAnSvgImage) {
+// NAME.json is what `stotab props` writes for the entry: by default every
+// section but the orbitals' R, R', R'' (on the entry's default ranges with 100
+// points); the settings give the grids and the sections, or leave the JSON or
+// the plots out (and their links with them).
+TEST(SiteCommand, EntryJsonIsThePropsOutputWithTheSitesGrids) {
   TempDir dir;
   writeFile(dir / "atoms.src", readFile(kDemoLibrary));
-  ASSERT_EQ(runTool(dir.path(), "site atoms.src site").status, 0);
+  writeFile(dir / "dense.toml", "[site]\njson_orbitals = true\nr_grid = \"0.5:2:4\"\n"
+                                 "p_grid = \"1e-4:100:100:log\"\ns_grid = \"0:2:100\"\n");
+  writeFile(dir / "bare.toml", "[site]\njson = false\nplots = false\n");
+  writeFile(dir / "grids.toml", "[site]\nr_grid = \"1e-5:50:100:log\"\n"
+                                 "p_grid = \"1e-4:100:100:log\"\ns_grid = \"0:2:100\"\n");
+  ASSERT_EQ(runTool(dir.path(), "site atoms.src site --config grids.toml").status, 0);
+  ASSERT_EQ(runTool(dir.path(), "site atoms.src dense --config dense.toml").status, 0);
+  ASSERT_EQ(runTool(dir.path(), "site atoms.src bare --config bare.toml").status, 0);
+  const std::string grids = " --r-grid 1e-5:50:100:log --p-grid 1e-4:100:100:log --s-grid 0:2:100";
   for (const auto& [number, name] : {std::pair{1, "He-k2"}, std::pair{8, "Nb-k2"}}) {
     SCOPED_TRACE(name);
-    const auto props = runTool(dir.path(), "props atoms.src --entry " + std::to_string(number));
+    const std::string entry = "props atoms.src --entry " + std::to_string(number);
+    const auto props = runTool(dir.path(), entry + grids +
+                                               " --what moments,density,momentum,compton,"
+                                               "formfactor,basis,report");
     ASSERT_EQ(props.status, 0);
     EXPECT_EQ(readFile(dir / "site/tables" / (std::string(name) + ".json")), props.out);
-    const std::string svg = readFile(dir / "site/tables" / (std::string(name) + "-density.svg"));
-    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "),
-              std::string::npos);
+    const auto dense = runTool(dir.path(), entry + " --r-grid 0.5:2:4 --p-grid 1e-4:100:100:log "
+                                                   "--s-grid 0:2:100");
+    EXPECT_EQ(readFile(dir / "dense/tables" / (std::string(name) + ".json")), dense.out);
   }
+  const auto bare = readTree(dir / "bare");
+  for (const auto& [file, bytes] : bare) {
+    EXPECT_FALSE(file.ends_with(".json") && file != "site.json") << file;
+    EXPECT_FALSE(file.ends_with(".svg")) << file;
+    EXPECT_EQ(bytes.find(".json\""), std::string::npos) << file;
+    EXPECT_EQ(bytes.find(".svg\""), std::string::npos) << file;
+    EXPECT_EQ(bytes.find("#plots\""), std::string::npos) << file;
+  }
+}
+
+// A grid that cannot be read is refused before anything is written.
+TEST(SiteCommand, RefusedGridWritesNothing) {
+  TempDir dir;
+  writeFile(dir / "site.toml", "[site]\n\np_grid = \"1:0:5\"\n");
+  const auto result = runTool(dir.path(), siteOf(kDemoLibrary) + " --config site.toml");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err.rfind("stotab site: site.toml:3: key 'site.p_grid': ", 0), 0u) << result.err;
+  EXPECT_FALSE(fs::exists(dir / "site"));
+}
+
+// The site of 54 heavy and light atoms and ions, with every output, stays
+// under 10 MB.
+TEST(SiteCommand, FiftyFourEntriesStayUnderTenMegabytes) {
+  TempDir dir;
+  const std::string published = readFile(fs::path(STOTAB_SOURCE_DIR) / "tests/site/published.src");
+  // The title and comments, then the 12 entries again and again up to 54.
+  const std::size_t first = published.find("\n\n") + 2;
+  std::vector<std::string> entries;
+  for (std::size_t at = first, end; at < published.size(); at = end + 2) {
+    end = published.find("\n\n", at);
+    if (end == std::string::npos) end = published.size();
+    entries.push_back(published.substr(at, end - at) + "\n\n");
+  }
+  std::string library = published.substr(0, first);
+  for (std::size_t i = 0; i < 54; ++i) library += entries[i % entries.size()];
+  writeFile(dir / "atoms.src", library);
+  const auto result = runTool(dir.path(), "site atoms.src site");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("54 entry pages"), std::string::npos) << result.err;
+  std::size_t bytes = 0;
+  for (const auto& [file, content] : readTree(dir / "site")) bytes += content.size();
+  EXPECT_LT(bytes, 10'000'000u);
 }
 
 TEST(SiteCommand, RefusedConfigWritesNothing) {
@@ -247,7 +314,9 @@ TEST(SiteCommand, RunningAgainReplacesOnlyItsOwnChangedFiles) {
   ASSERT_EQ(again.status, 0);
   // 8 entries of 4 files and 4 index pages, of which the two above changed.
   EXPECT_EQ(again.err,
-            "stotab site: 8 entry pages and 4 index pages in site (2 files written, 34 "
+            "stotab site: warning: the citations of key 2 name placeholder authors; the pages say "
+            "so (name the authors in a --config file)\n"
+            "stotab site: 8 entry pages and 5 index pages in site (2 files written, 76 "
             "unchanged), 0 entries skipped\n");
   expected["notes.txt"] = "the maintainer's notes";
   expected["tables/Xe-k1.htm"] = "a page of another library";
@@ -309,7 +378,7 @@ TEST(SiteCommand, HelpShowsExamplesAndExitStatuses) {
   TempDir dir;
   const auto result = runTool(dir.path(), "site --help");
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("usage: stotab site [OPTIONS] LIBRARY OUTDIR"), std::string::npos);
+  EXPECT_NE(result.out.find("usage: stotab site [OPTIONS] LIBRARY..."), std::string::npos);
   EXPECT_NE(result.out.find("Example:\n  stotab site "), std::string::npos);
   EXPECT_NE(result.out.find("Exit status: 0 when"), std::string::npos);
   const auto usage = runTool(dir.path(), "site only-one-argument");
@@ -325,9 +394,15 @@ TEST(SiteCommand, ConfigAndTheWholeTitleLineReachTheIndexPage) {
   const std::string title = "Tables " + std::string(100, 'x') + " the end of the title";
   writeFile(dir / "atoms.src", title + demo.substr(demo.find('\n')));
   writeFile(dir / "site.toml", "[rhf_1993]\nfirst_author = \"O'Hara, B.\"\n");
-  ASSERT_EQ(runTool(dir.path(), "site atoms.src site --config site.toml").status, 0);
+  const auto result = runTool(dir.path(), "site atoms.src site --config site.toml");
+  ASSERT_EQ(result.status, 0);
+  // The settings name the authors of key 2, the only family: no placeholders.
+  EXPECT_EQ(result.err.find("placeholder"), std::string::npos) << result.err;
   const std::string index = readFile(dir / "site/hf02-18.htm");
-  EXPECT_NE(index.find("<p class=\"library\">" + title + "</p>"), std::string::npos);
+  EXPECT_EQ(index.find("placeholders"), std::string::npos);
+  EXPECT_NE(index.find("<p class=\"library\"><span class=\"file\">atoms.src</span>: " + title +
+                       "</p>"),
+            std::string::npos);
   EXPECT_NE(index.find("O&#39;Hara, B."), std::string::npos);
   EXPECT_NE(readFile(dir / "site/tables/Ne-k2.htm").find("O'Hara, B."), std::string::npos);
 }

@@ -67,7 +67,7 @@ TEST(CitationSettings, RefusedWithFileLineAndKey) {
     const char* message;
   } cases[] = {
       {"[rhf_1993]\nfirst_authr = \"x\"\n", "s.toml:2: unknown key 'rhf_1993.first_authr'"},
-      {"\n[site]\ntitle = \"x\"\n", "s.toml:2: unknown key 'site'"},
+      {"\n[sites]\ntitle = \"x\"\n", "s.toml:2: unknown key 'sites'"},
       {"[database]\nauthor = 5\n", "s.toml:2: key 'database.author' must be a string, not an integer"},
       {"[database]\nbase = [\"a\"]\n", "s.toml:2: key 'database.base' must be a string, not an array"},
       {"[database.author]\n", "s.toml:1: key 'database.author' must be a string, not a table"},
