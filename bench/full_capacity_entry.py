@@ -4,6 +4,7 @@ the built tool: 20 orbitals of 50 terms, all of one l.
 
   full_capacity_entry.py DIR [--basis shared|distinct]
                              [--loud none|zero|negative|both|all] [--l L] [--orbitals N]
+                             [--terms N]
 
 --basis shared: every orbital has the same exponents (the usual shape of a
   library entry); distinct: every orbital its own exponents.
@@ -27,6 +28,7 @@ def main():
     parser.add_argument("--loud", choices=["none", "zero", "negative", "both", "all"], default="none")
     parser.add_argument("--l", type=int, default=2)
     parser.add_argument("--orbitals", type=int, default=ORBITALS, help="fewer orbitals, for quick runs")
+    parser.add_argument("--terms", type=int, default=TERMS, help="fewer terms per orbital (at least 2)")
     args = parser.parse_args()
 
     rng = random.Random(20)
@@ -34,13 +36,13 @@ def main():
     occupation = 2
     nei = args.orbitals * occupation
     lines = ["Full-capacity entry for timing",
-             "c %d orbitals of %d terms, l = %d" % (args.orbitals, TERMS, l), ""]
+             "c %d orbitals of %d terms, l = %d" % (args.orbitals, args.terms, l), ""]
     lines.append("%d 1 0 %.1f 2" % (nei, float(nei)))
     for o in range(args.orbitals):
         n_orbital = l + 1 + o
         lines.append("# %d %d %.7f" % (occupation, 10 * n_orbital + l, -1.0 / (o + 1)))
         scale = 1.0 if args.basis == "shared" else 1.0 + 0.0137 * o
-        for t in range(TERMS):
+        for t in range(args.terms):
             n = l + 1 + t % 4
             if args.loud in ("zero", "both") and t % 17 == 5:
                 n = 0
@@ -48,7 +50,7 @@ def main():
                 n = -1
             if args.loud == "all":
                 n = 0
-            alpha = 60.0 * (0.5 / 60.0) ** (t / (TERMS - 1)) * scale
+            alpha = 60.0 * (0.5 / 60.0) ** (t / (args.terms - 1)) * scale
             # nl / 10 truncates toward zero: n = -1 needs a code of -10 - l.
             nl = 10 * n + l if n >= 0 else 10 * n - l
             lines.append(" %d %.7f %.7f" % (nl, rng.uniform(-1.0, 1.0), alpha))

@@ -4,6 +4,9 @@
 // after the other in every iteration. The iteration time is the tool's; the
 // counters give the plain program's time, the ratio plain / tool and the peak
 // resident memory of each process (of one more run each, through stotab_peak).
+// The light entry also runs /bin/true, a process that does nothing, in every
+// iteration: true_ms and over_true (tool / true) say what is left beyond the
+// start of a process.
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +24,11 @@ using stotab::bench::Case;
 // A run of seconds is timed and measured at once, through stotab_peak (whose
 // start adds a millisecond or so); shorter ones are timed on their own.
 void WholeRun(benchmark::State& state, Case c, bool withPlain) {
+  const bool withTrue = c == Case::Light;
   const auto& dir = stotab::bench::caseDirectory(c);
   const int threads = static_cast<int>(state.range(0));
   const bool long_ = c == Case::Worst;
-  double tool = 0.0, plain = 0.0, toolPeak = 0.0;
+  double tool = 0.0, plain = 0.0, nothing = 0.0, toolPeak = 0.0;
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
     if (long_) {
@@ -36,6 +40,7 @@ void WholeRun(benchmark::State& state, Case c, bool withPlain) {
     state.SetIterationTime(seconds);
     tool += seconds;
     if (withPlain) plain += stotab::bench::runProcess(STOTAB_PLAIN_EXE, dir, 1);
+    if (withTrue) nothing += stotab::bench::runProcess("/bin/true", dir, 1);
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["tool_ms"] = 1000.0 * tool / runs;
@@ -44,6 +49,10 @@ void WholeRun(benchmark::State& state, Case c, bool withPlain) {
     state.counters["plain_ms"] = 1000.0 * plain / runs;
     state.counters["plain_MB"] = stotab::bench::peakMegabytes(STOTAB_PLAIN_EXE, dir, 1);
     state.counters["ratio"] = plain / tool;
+  }
+  if (withTrue) {
+    state.counters["true_ms"] = 1000.0 * nothing / runs;
+    state.counters["over_true"] = tool / nothing;
   }
 }
 

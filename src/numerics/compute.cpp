@@ -10,10 +10,12 @@ Compute Compute::of(const EvaluationResources& resources) {
 
 namespace {
 
-// About a tenth of a second on one thread. Below it one thread is as quick
-// in a run of its own (a 54-electron entry), where starting and waking the
-// threads costs what they win.
-constexpr std::int64_t kIntegralsWorthSharing = 1000000;
+// One estimated integral (a table entry, or fifty terms of a sum) takes 35 to
+// 55 ns on one thread, so this is about a quarter of a second of work. Runs of
+// their own with 0.08 to 0.2 s of work were slower on every thread than on
+// one: starting and waking the threads, and the few independent tables such
+// entries have, cost what the threads win.
+constexpr std::int64_t kIntegralsWorthSharing = 6000000;
 
 }  // namespace
 

@@ -83,7 +83,7 @@ struct EvaluationResources {
   // without AVX2, the portable ones.
   bool vectorCode = true;
   // Share out work of any size. By default work that one thread does in
-  // about a tenth of a second stays on the caller: in a run of its own,
+  // about a quarter of a second stays on the caller: in a run of its own,
   // starting and waking the threads costs what they win. A caller that
   // evaluates many entries on one pool, or a test, may want them anyway.
   bool shareSmallWork = false;
