@@ -30,7 +30,7 @@ double upperGammaShare(std::int64_t m, double x) {
   }
   const std::int64_t top = std::min(m, static_cast<std::int64_t>(x));
   const double largest = std::exp(-x + static_cast<double>(top) * std::log(x) -
-                                  std::lgamma(static_cast<double>(top) + 1.0));
+                                  properties::logGamma(static_cast<double>(top) + 1.0));
   double sum = largest, term = largest;
   for (std::int64_t k = top + 1; k <= m && term > 0.0; ++k)
     sum += (term *= x / static_cast<double>(k));

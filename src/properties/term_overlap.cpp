@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "properties/orbital_basis.h"
 #include "properties/properties.h"
 
 namespace stotab {
@@ -18,7 +19,7 @@ double factorialRatio(std::int64_t a, std::int64_t b) {
   if (a > b) std::swap(a, b);
   if (b - a > 1000) {
     const auto logFactorial = [](std::int64_t k) {
-      return std::lgamma(static_cast<double>(k) + 1.0);
+      return properties::logGamma(static_cast<double>(k) + 1.0);
     };
     return std::exp(logFactorial(a + b) - 0.5 * (logFactorial(2 * a) + logFactorial(2 * b)));
   }
