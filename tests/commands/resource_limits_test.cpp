@@ -78,14 +78,16 @@ TEST(ResourceLimits, ThreadCountsBeyondTheProcessorsAreLimited) {
 // naming the cause: threads that cannot start, or memory), never killed by a
 // signal or std::terminate. The sweep stops at the first limit under which
 // the command completes. Limits where the program cannot even
-// be loaded are left out (status 127, before any of its code runs).
+// be loaded are left out (status 127, before any of its code runs); the sweep
+// starts at 16 MB, twice what the tool's own image maps (below that the
+// loader may also die of a signal before any of the tool's code runs).
 TEST(ResourceLimits, MemoryLimitsEndCommandsWithStatus3) {
   test::TempDir dir;
   const std::string commands[] = {"check " + exampleLibrary(),
                                   "site " + exampleLibrary() + " site"};
   int refused = 0;
   for (const std::string& command : commands) {
-    for (long limit = 8 * 1024; limit <= 200 * 1024; limit += 8 * 1024) {
+    for (long limit = 16 * 1024; limit <= 200 * 1024; limit += 8 * 1024) {
       SCOPED_TRACE(command + " under ulimit -v " + std::to_string(limit));
       test::RunOptions options;
       options.arguments = command;
