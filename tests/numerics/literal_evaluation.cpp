@@ -14,7 +14,7 @@ namespace {
 // The angular coefficients case by case as their tables give them, kept apart
 // from the code under test so that a wrong coefficient shows, each table
 // evaluated in its order with a later step overriding an earlier one; then
-// the project's two mends of the tables (issue 4), as steps of their own.
+// the project's two mends of the tables, as steps of their own.
 // Occupation products are 32-bit integer products; single-precision constants
 // are the stored binary32 values, widened.
 constexpr double kThreshold = 9.999999747378752e-06;  // binary32 nearest to 0.00001
