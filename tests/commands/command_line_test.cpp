@@ -34,9 +34,29 @@ constexpr const char* kIons =
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// A command line refused as a usage error: its first line of standard error.
+struct UsageError {
+  const char* arguments;
+  const char* firstLine;
+};
+
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override { writeFile(dir / "ions.src", kIons); }
+
+  // Each case exits with 2, says its line first on standard error, and
+  // writes nothing on standard output.
+  template <std::size_t N>
+  void expectUsageErrors(const UsageError (&cases)[N]) {
+    for (const UsageError& c : cases) {
+      SCOPED_TRACE(c.arguments);
+      const auto result = runTool(dir.path(), c.arguments);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(firstLine(result.err), c.firstLine);
+      EXPECT_EQ(result.out, "");
+    }
+  }
+
   TempDir dir;
 };
 
@@ -65,10 +85,7 @@ TEST_F(CommandLineTest, ShortFlagsAndHelpCommandAnswerAsTheLongOnes) {
 }
 
 TEST_F(CommandLineTest, SlipsOfTheKeyboardGetASuggestion) {
-  const struct {
-    const char* arguments;
-    const char* firstLine;  // of standard error; every case exits with 2
-  } cases[] = {
+  const UsageError cases[] = {
       {"lst", "stotab: unknown command \"lst\"; did you mean list?"},
       {"chek ions.src", "stotab: unknown command \"chek\"; did you mean check?"},
       {"help prop", "stotab: unknown command \"prop\"; did you mean props?"},
@@ -79,22 +96,13 @@ TEST_F(CommandLineTest, SlipsOfTheKeyboardGetASuggestion) {
        "stotab props: The following arguments were not expected: "
        "1 --entyr; did you mean --entry?"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const auto result = runTool(dir.path(), c.arguments);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(firstLine(result.err), c.firstLine);
-    EXPECT_EQ(result.out, "");
-  }
+  expectUsageErrors(cases);
 }
 
 // Each value is refused with status 2, a one-line message naming the option,
 // and nothing on standard output.
 TEST_F(CommandLineTest, NumbersAreFiniteDecimalsAndValuesAreNeverEmpty) {
-  const struct {
-    const char* arguments;
-    const char* firstLine;
-  } cases[] = {
+  const UsageError cases[] = {
       {"check ions.src --norm-tolerance nan",
        "stotab check: --norm-tolerance: not a decimal number: \"nan\""},
       {"check ions.src --norm-tolerance abc",
@@ -121,13 +129,7 @@ TEST_F(CommandLineTest, NumbersAreFiniteDecimalsAndValuesAreNeverEmpty) {
       {"report ions.src --entry 1 --config ''",
        "stotab report: --config: an empty value (\"\") is not a value"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const auto result = runTool(dir.path(), c.arguments);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(firstLine(result.err), c.firstLine);
-    EXPECT_EQ(result.out, "");
-  }
+  expectUsageErrors(cases);
 }
 
 TEST_F(CommandLineTest, OutputDashIsStandardOutputAndAFolderIsRefused) {
