@@ -278,25 +278,31 @@ class EntryStream {
   std::int64_t number_ = 0;
 };
 
+// Where the text of props goes: finish() makes the output complete.
+class OutputSink : public TextSink {
+ public:
+  virtual void finish() = 0;
+};
+
 // Bytes to standard output; a failure is an OutputError.
-class StandardOutputSink : public TextSink {
+class StandardOutputSink : public OutputSink {
  public:
   void write(std::string_view bytes) override {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
       throw OutputError(std::string("standard output: ") + std::strerror(errno));
   }
-  void finish() {
+  void finish() override {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
       throw OutputError(std::string("standard output: ") + std::strerror(errno));
   }
 };
 
 // Bytes to a file of the output layer, renamed onto its target by finish().
-class FileSink : public TextSink {
+class FileSink : public OutputSink {
  public:
   explicit FileSink(const std::string& path) : file_(files_.add(path)) {}
   void write(std::string_view bytes) override { file_.write(bytes); }
-  void finish() { files_.commit(); }
+  void finish() override { files_.commit(); }
 
  private:
   OutputSet files_;
@@ -407,15 +413,14 @@ class PropsOutput {
       text_->append('\n');
     }
     text_->flush();
-    if (auto* file = dynamic_cast<FileSink*>(sink_.get())) file->finish();
-    if (auto* console = dynamic_cast<StandardOutputSink*>(sink_.get())) console->finish();
+    sink_->finish();
   }
 
  private:
   const PropsOptions& options_;
   const Request& request_;
   const InputStamp& stamp_;
-  std::unique_ptr<TextSink> sink_;
+  std::unique_ptr<OutputSink> sink_;
   std::optional<BufferedText> text_;
   std::optional<PropsJsonWriter> json_;
   std::optional<Hdf5Output> hdf5_;
