@@ -32,23 +32,23 @@ constexpr std::string_view kAlphabet =
 // The names of the live temporary files, for the signal handler. A handler
 // may only use what is async-signal-safe: a fixed table of fixed buffers,
 // lock-free atomics and unlink(2). A slot goes free -> filling -> live -> free.
+// The states are one small table, initialised when the program is loaded; the
+// names (a megabyte) stay untouched zero pages until a slot is taken, so a
+// process that writes three files does not fault in the whole table at start.
 constexpr int kSlots = 256;
 constexpr std::size_t kSlotBytes = 4096;
 enum SlotState : int { kFree = 0, kFilling = 1, kLive = 2 };
-struct Slot {
-  std::atomic<int> state{kFree};
-  char name[kSlotBytes];
-};
 static_assert(std::atomic<int>::is_always_lock_free);
-Slot slots[kSlots];
+constinit std::array<std::atomic<int>, kSlots> slotStates{};
+char slotNames[kSlots][kSlotBytes];
 
 // SIGPIPE too: a FIFO or a pipe whose reader went away ends the process as
 // it always did, without leaving the other outputs' temporary files.
 constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 extern "C" void removeTemporariesAndRaise(int signal) {
-  for (Slot& slot : slots) {
-    if (slot.state.load(std::memory_order_acquire) == kLive) ::unlink(slot.name);
+  for (int i = 0; i < kSlots; ++i) {
+    if (slotStates[i].load(std::memory_order_acquire) == kLive) ::unlink(slotNames[i]);
   }
   // The default action ends the process as the signal would have.
   struct sigaction fallback {};
@@ -80,9 +80,9 @@ int takeSlot(const std::string& name) {
   if (name.size() >= kSlotBytes) return -1;
   for (int i = 0; i < kSlots; ++i) {
     int expected = kFree;
-    if (slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
-      std::memcpy(slots[i].name, name.c_str(), name.size() + 1);
-      slots[i].state.store(kLive, std::memory_order_release);
+    if (slotStates[i].compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
+      std::memcpy(slotNames[i], name.c_str(), name.size() + 1);
+      slotStates[i].store(kLive, std::memory_order_release);
       return i;
     }
   }
@@ -204,7 +204,7 @@ int createTemporary(const std::filesystem::path& target, std::filesystem::path& 
 }
 
 void releaseSlot(int slot) noexcept {
-  if (slot >= 0 && slot < kSlots) slots[slot].state.store(kFree, std::memory_order_release);
+  if (slot >= 0 && slot < kSlots) slotStates[slot].store(kFree, std::memory_order_release);
 }
 
 }  // namespace stotab::output_detail
