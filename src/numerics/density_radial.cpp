@@ -37,6 +37,7 @@ void DensityRadial::reset(std::int32_t k, std::int32_t maxPartnerM) {
   k_ = k;
   tailCount_ = std::clamp(maxPartnerM - k + 2, 0, kMaxPreparedSeries);
   pool_.clear();
+  packed_.clear();
 }
 
 PreparedDensity DensityRadial::prepare(std::int32_t m, double A) {
@@ -117,88 +118,133 @@ static_assert(DensityRadial::kBatch == kLanes);
 
 namespace {
 
-// The body of radialBatch (see there) once the pair is known to be prepared:
-// `pool` holds the prepared factors.
-STOTAB_LANES_INLINE void radialLanes(const double* pool, std::int32_t k, const PreparedDensity& d1,
-                                     const PreparedDensity* const (&d2)[kLanes], double (&forward)[kLanes],
-                                     double (&backward)[kLanes]) {
-  const std::int32_t m2 = d2[0]->m;
+// Rows of a packed group: A, invLow, fOverLead, then the series factors
+// p = 0 to m + k + 1, then the tail factors j = 0 to tailCount - 1.
+constexpr std::int32_t kRowA = 0;
+constexpr std::int32_t kRowInvLow = 1;
+constexpr std::int32_t kRowFOverLead = 2;
+constexpr std::int32_t kRowSeries = 3;
+
+// The body of radialGroup (see there) once the pair is known to be prepared:
+// `pool` holds the first density's factors, `packed` the group's rows at
+// their offset. The operations of each lane are those of radial().
+STOTAB_LANES_INLINE void radialGroupLanes(const double* pool, const double* packed, std::int32_t k,
+                                          const PreparedDensity& d1, std::int32_t m2, std::int32_t count,
+                                          std::int32_t width, std::int32_t start, double* forward,
+                                          double* backward) {
   const std::int32_t high = d1.m + m2 + 4;
-
-  // The powers of A1 + A2 lane by lane, in the order of powersOf.
-  Lanes pairPower[kMaxPairExponent + 1];
-  Lanes square = splat(d1.A) + Lanes{d2[0]->A, d2[1]->A, d2[2]->A, d2[3]->A};
-  pairPower[0] = splat(1.0);
-  for (std::int32_t bit = 1; bit <= high; bit *= 2) {
-    const std::int32_t end = std::min(2 * bit - 1, high);
-    for (std::int32_t e = bit; e <= end; ++e) pairPower[e] = pairPower[e - bit] * square;
-    if (2 * bit <= high) square = square * square;
-  }
-
-  const double* u1 = pool + d1.series;
-  const double* u2[kLanes];
-  for (int l = 0; l < kLanes; ++l) u2[l] = pool + d2[l]->series;
   const std::int32_t n1 = d1.m + k + 2;
   const std::int32_t n2 = m2 + k + 2;
-  Lanes S1 = splat(0.0);
-  Lanes S2 = splat(0.0);
-  for (std::int32_t p = 0; p < n1; ++p) {
-    // (u1 * f) / pw: the product is the same in every lane.
-    const double numerator = u1[p] * factorialOf(high - 1 - p);
-    S1 = S1 + splat(numerator) / pairPower[high - p];
-  }
-  for (std::int32_t p = 0; p < n2; ++p) {
-    const double f = factorialOf(high - 1 - p);
-    const Lanes u = {u2[0][p], u2[1][p], u2[2][p], u2[3][p]};
-    S2 = S2 + u * splat(f) / pairPower[high - p];
-  }
+  const std::int32_t tailRow = kRowSeries + n2;
+  // What every lane of every batch shares: the numerators of S1 (u1 * f) and
+  // the factorials of S2.
+  double numerator[kMaxPreparedSeries + 1];
+  double factorial[kMaxPreparedSeries + 1];
+  const double* u1 = pool + d1.series;
+  for (std::int32_t p = 0; p < n1; ++p) numerator[p] = u1[p] * factorialOf(high - 1 - p);
+  for (std::int32_t p = 0; p < n2; ++p) factorial[p] = factorialOf(high - 1 - p);
+  const bool firstForm1 = k < m2 + 2;
+  const bool firstForm2 = k < d1.m + 2;
+  const std::int32_t j1 = m2 - k + 1;    // T1's tail factor and power
+  const std::int32_t j2 = d1.m - k + 1;  // T2's
 
-  Lanes T1;
-  if (k < m2 + 2) {
-    const std::int32_t j = m2 - k + 1;
-    const Lanes invLow = {d2[0]->invLow, d2[1]->invLow, d2[2]->invLow, d2[3]->invLow};
-    T1 = splat(pool[d1.tail + j]) * (invLow - splat(1.0) / pairPower[j + 1]);
-  } else {
-    for (int l = 0; l < kLanes; ++l) T1[l] = d1.fOverLead * std::log(d1.A / d2[l]->A + 1.0);
+  for (std::int32_t s = start; s < count; s += kLanes) {
+    // Row q of the batch's lanes is at P + q * width.
+    const double* P = packed + s;
+    const std::size_t w = static_cast<std::size_t>(width);
+    Lanes A2;
+    loadLanes(A2, P + kRowA * w);
+
+    // The powers of A1 + A2 lane by lane, in the order of powersOf.
+    Lanes pairPower[kMaxPairExponent + 1];
+    Lanes square = splat(d1.A) + A2;
+    pairPower[0] = splat(1.0);
+    for (std::int32_t bit = 1; bit <= high; bit *= 2) {
+      const std::int32_t end = std::min(2 * bit - 1, high);
+      for (std::int32_t e = bit; e <= end; ++e) pairPower[e] = pairPower[e - bit] * square;
+      if (2 * bit <= high) square = square * square;
+    }
+
+    Lanes S1 = splat(0.0);
+    Lanes S2 = splat(0.0);
+    for (std::int32_t p = 0; p < n1; ++p) S1 = S1 + splat(numerator[p]) / pairPower[high - p];
+    for (std::int32_t p = 0; p < n2; ++p) {
+      Lanes u;
+      loadLanes(u, P + static_cast<std::size_t>(kRowSeries + p) * w);
+      S2 = S2 + u * splat(factorial[p]) / pairPower[high - p];
+    }
+
+    Lanes T1;
+    if (firstForm1) {
+      Lanes invLow;
+      loadLanes(invLow, P + kRowInvLow * w);
+      T1 = splat(pool[d1.tail + j1]) * (invLow - splat(1.0) / pairPower[j1 + 1]);
+    } else {
+      for (int l = 0; l < kLanes; ++l) T1[l] = d1.fOverLead * std::log(d1.A / A2[l] + 1.0);
+    }
+    Lanes T2;
+    if (firstForm2) {
+      Lanes tail;
+      loadLanes(tail, P + static_cast<std::size_t>(tailRow + j2) * w);
+      T2 = tail * (splat(d1.invLow) - splat(1.0) / pairPower[j2 + 1]);
+    } else {
+      Lanes fOverLead;
+      loadLanes(fOverLead, P + kRowFOverLead * w);
+      for (int l = 0; l < kLanes; ++l) T2[l] = fOverLead[l] * std::log(A2[l] / d1.A + 1.0);
+    }
+    storeLanes(forward + (s - start), ((-S1 + T1) - S2) + T2);
+    storeLanes(backward + (s - start), ((-S2 + T2) - S1) + T1);
   }
-  Lanes T2;
-  if (k < d1.m + 2) {
-    const std::int32_t j = d1.m - k + 1;
-    const Lanes tail = {pool[d2[0]->tail + j], pool[d2[1]->tail + j], pool[d2[2]->tail + j],
-                        pool[d2[3]->tail + j]};
-    T2 = tail * (splat(d1.invLow) - splat(1.0) / pairPower[j + 1]);
-  } else {
-    for (int l = 0; l < kLanes; ++l) T2[l] = d2[l]->fOverLead * std::log(d2[l]->A / d1.A + 1.0);
-  }
-  storeLanes(forward, ((-S1 + T1) - S2) + T2);
-  storeLanes(backward, ((-S2 + T2) - S1) + T1);
 }
 
-void radialLanesPortable(const double* pool, std::int32_t k, const PreparedDensity& d1,
-                         const PreparedDensity* const (&d2)[kLanes], double (&forward)[kLanes],
-                         double (&backward)[kLanes]) {
-  radialLanes(pool, k, d1, d2, forward, backward);
+void radialGroupPortable(const double* pool, const double* packed, std::int32_t k, const PreparedDensity& d1,
+                         std::int32_t m2, std::int32_t count, std::int32_t width, std::int32_t start,
+                         double* forward, double* backward) {
+  radialGroupLanes(pool, packed, k, d1, m2, count, width, start, forward, backward);
 }
 
-STOTAB_AVX2 void radialLanesAvx2(const double* pool, std::int32_t k, const PreparedDensity& d1,
-                                 const PreparedDensity* const (&d2)[kLanes], double (&forward)[kLanes],
-                                 double (&backward)[kLanes]) {
-  radialLanes(pool, k, d1, d2, forward, backward);
+STOTAB_AVX2 void radialGroupAvx2(const double* pool, const double* packed, std::int32_t k,
+                                 const PreparedDensity& d1, std::int32_t m2, std::int32_t count,
+                                 std::int32_t width, std::int32_t start, double* forward, double* backward) {
+  radialGroupLanes(pool, packed, k, d1, m2, count, width, start, forward, backward);
 }
 
 }  // namespace
 
-void DensityRadial::radialBatch(const PreparedDensity& d1, const PreparedDensity* const (&d2)[kBatch],
-                                double (&forward)[kBatch], double (&backward)[kBatch]) const {
-  // Whether a density is prepared depends on its m alone, which all d2 share.
-  if (!prepared(d1, *d2[0])) {
-    for (int l = 0; l < kBatch; ++l) radial(d1, *d2[l], forward[l], backward[l]);
+DensityRadial::Group DensityRadial::pack(const PreparedDensity* const* densities, int count) {
+  Group g;
+  g.m = densities[0]->m;
+  g.count = count;
+  g.width = count + kBatch - 1;
+  if (densities[0]->series < 0) return g;
+  const std::int32_t rows = kRowSeries + g.m + k_ + 2 + tailCount_;
+  g.offset = static_cast<std::int32_t>(packed_.size());
+  packed_.resize(packed_.size() + static_cast<std::size_t>(rows) * static_cast<std::size_t>(g.width));
+  double* out = packed_.data() + g.offset;
+  const std::size_t width = static_cast<std::size_t>(g.width);
+  for (std::int32_t s = 0; s < g.width; ++s) {
+    const PreparedDensity& d = *densities[std::min(s, count - 1)];  // the last one repeated
+    out[kRowA * width + s] = d.A;
+    out[kRowInvLow * width + s] = d.invLow;
+    out[kRowFOverLead * width + s] = d.fOverLead;
+    for (std::int32_t q = kRowSeries; q < rows; ++q) out[q * width + s] = pool_[d.series + (q - kRowSeries)];
+  }
+  return g;
+}
+
+void DensityRadial::radialGroup(const PreparedDensity& d1, const Group& g, const PreparedDensity* const* densities,
+                                int start, double* forward, double* backward) const {
+  // Whether a density is prepared depends on its m alone, which the group shares.
+  if (g.offset < 0 || !prepared(d1, *densities[0])) {
+    for (int s = start; s < g.count; ++s) radial(d1, *densities[s], forward[s - start], backward[s - start]);
     return;
   }
   if (avx2_) {
-    radialLanesAvx2(pool_.data(), k_, d1, d2, forward, backward);
+    radialGroupAvx2(pool_.data(), packed_.data() + g.offset, k_, d1, g.m, g.count, g.width, start, forward,
+                    backward);
   } else {
-    radialLanesPortable(pool_.data(), k_, d1, d2, forward, backward);
+    radialGroupPortable(pool_.data(), packed_.data() + g.offset, k_, d1, g.m, g.count, g.width, start, forward,
+                        backward);
   }
 }
 

@@ -44,12 +44,26 @@ class DensityRadial {
   void radial(const PreparedDensity& d1, const PreparedDensity& d2, double& forward,
               double& backward) const;
 
-  // The same for kBatch second densities of one m at once: the lanes run the
-  // same operations side by side in vector registers, each lane with the bits
-  // of radial().
+  // Second densities of one m, packed lane by lane: radialGroup reads any
+  // kBatch consecutive ones with plain vector loads.
   static constexpr int kBatch = 4;
-  void radialBatch(const PreparedDensity& d1, const PreparedDensity* const (&d2)[kBatch],
-                   double (&forward)[kBatch], double (&backward)[kBatch]) const;
+  struct Group {
+    std::int32_t m = 0;
+    std::int32_t count = 0;
+    std::int32_t width = 0;    // entries of each packed row: count + kBatch - 1
+    std::int32_t offset = -1;  // into the packed pool; -1 when the series are not prepared
+  };
+
+  // Packs densities[0..count), prepared here and all of one m. Grows the pool.
+  Group pack(const PreparedDensity* const* densities, int count);
+
+  // forward[s - start] and backward[s - start] as radial() gives them for d1
+  // with the group's densities s = start to g.count - 1, `densities` being
+  // those packed. The lanes run kBatch densities side by side in vector
+  // registers, each lane with the bits of radial(); forward and backward must
+  // have room for g.count - start rounded up to a multiple of kBatch.
+  void radialGroup(const PreparedDensity& d1, const Group& g, const PreparedDensity* const* densities,
+                   int start, double* forward, double* backward) const;
 
  private:
   // Whether the pair has its series and tail factors prepared.
@@ -59,6 +73,7 @@ class DensityRadial {
   std::int32_t k_ = 0;
   std::int32_t tailCount_ = 0;
   std::vector<double> pool_;
+  std::vector<double> packed_;
 };
 
 }  // namespace stotab

@@ -282,54 +282,88 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
     if (forwardNeeded) loudEntry(d1, d2, forwardSide, forwardAt(r, c));
     if (backwardNeeded && !(square && r == c)) loudEntry(d2, d1, backwardSide, backwardAt(r, c));
   };
-  // Up to kBatch quiet columns of one m with a quiet row, the batch padded
-  // with its last column.
-  constexpr int W = DensityRadial::kBatch;
-  auto quietColumns = [&](int r, const int (&c)[W], int count) {
-    const PreparedDensity* lanes[W];
-    for (int l = 0; l < W; ++l) lanes[l] = &cols[c[std::min(l, count - 1)]].prepared;
-    double forward[W];
-    double backward[W];
-    radial_.radialBatch(rowDensities_[r].prepared, lanes, forward, backward);
-    for (int l = 0; l < count; ++l) {
-      if (forwardNeeded) {
-        const Place at = forwardAt(r, c[l]);
-        forwardSide.values[at.first] = forwardSide.values[at.second] = forward[l];
+  // The quiet columns of every column block in runs of one m (a block is in
+  // order of m, and within one m in order of slot), packed for the radial
+  // integrals; its loud columns (m below the order, so at its start) apart.
+  runs_.clear();
+  runSlots_.clear();
+  runDensities_.clear();
+  loudColumns_.clear();
+  columnBlocks_.clear();
+  for (const std::vector<int>& block : lb.columnBlocks) {
+    ColumnBlock cb{runs_.size(), runs_.size(), loudColumns_.size(), loudColumns_.size()};
+    for (int c : block) {
+      if (cols[c].loud) {
+        loudColumns_.push_back(c);
+        continue;
       }
-      if (backwardNeeded) {
-        const Place at = backwardAt(r, c[l]);
-        backwardSide.values[at.first] = backwardSide.values[at.second] = backward[l];
+      if (runs_.size() == cb.firstRun || cols[runSlots_[runs_.back().first]].m != cols[c].m) {
+        runs_.push_back(ColumnRun{{}, runSlots_.size()});
       }
+      runSlots_.push_back(c);
+      runDensities_.push_back(&cols[c].prepared);
     }
-  };
+    cb.endRun = runs_.size();
+    cb.endLoud = loudColumns_.size();
+    columnBlocks_.push_back(cb);
+  }
+  for (std::size_t run = 0; run < runs_.size(); ++run) {
+    const std::size_t end = run + 1 < runs_.size() ? runs_[run + 1].first : runSlots_.size();
+    runs_[run].group =
+        radial_.pack(runDensities_.data() + runs_[run].first, static_cast<int>(end - runs_[run].first));
+  }
+
   // The rows of one row block against every column block. A square table
-  // evaluates each pair r <= c once, for both of its entries. Blocks write
-  // disjoint entries, so they may be filled side by side; recorded events go
-  // to the one log and keep the fill on this thread.
+  // evaluates each pair r <= c once, for both of its entries. A quiet row
+  // takes each run of columns at once, its integrals side by side into a
+  // stretch of values, which then go to their places. Blocks write disjoint
+  // entries, so they may be filled side by side; recorded events go to the
+  // one log and keep the fill on this thread.
   auto rowBlock = [&](std::size_t rb) {
+    double forward[kMaxColumnBlockSlots + DensityRadial::kBatch];
+    double backward[kMaxColumnBlockSlots + DensityRadial::kBatch];
     const std::vector<int>& rows = la.rowBlocks[rb];
-    for (const std::vector<int>& block : lb.columnBlocks) {
+    for (std::size_t b = 0; b < columnBlocks_.size(); ++b) {
+      const ColumnBlock& cb = columnBlocks_[b];
       for (int r : rows) {
-        const bool rowLoud = rowDensities_[r].loud;
-        int pending[W];
-        int count = 0;
-        for (int c : block) {
-          if (square && c < r) continue;
-          if (rowLoud || cols[c].loud) {
-            entry(r, c);
-            continue;
+        if (rowDensities_[r].loud) {
+          for (int c : lb.columnBlocks[b]) {
+            if (!square || c >= r) entry(r, c);
           }
-          if (count > 0 && cols[pending[0]].m != cols[c].m) {
-            quietColumns(r, pending, count);
-            count = 0;
+          continue;
+        }
+        const PreparedDensity& d1 = rowDensities_[r].prepared;
+        double* forwardRow = forwardSide.values + static_cast<std::size_t>(r) * forwardSide.stride;
+        const std::array<int, 2>& rowColumns = la.column[r];
+        const int rowColumn0 = rowColumns[0];
+        const int rowColumn1 = rowColumns[1] < 0 ? rowColumns[0] : rowColumns[1];
+        for (std::size_t run = cb.firstRun; run < cb.endRun; ++run) {
+          const DensityRadial::Group& group = runs_[run].group;
+          const int* slots = runSlots_.data() + runs_[run].first;
+          const int start = square ? static_cast<int>(std::lower_bound(slots, slots + group.count, r) - slots) : 0;
+          if (start == group.count) continue;
+          radial_.radialGroup(d1, group, runDensities_.data() + runs_[run].first, start, forward, backward);
+          if (forwardNeeded) {
+            for (int s = start; s < group.count; ++s) {
+              const std::array<int, 2>& column = lb.column[slots[s]];
+              const double value = forward[s - start];
+              forwardRow[column[0]] = value;
+              forwardRow[column[1] < 0 ? column[0] : column[1]] = value;
+            }
           }
-          pending[count++] = c;
-          if (count == W) {
-            quietColumns(r, pending, count);
-            count = 0;
+          if (backwardNeeded) {
+            for (int s = start; s < group.count; ++s) {
+              double* backwardRow = backwardSide.values + static_cast<std::size_t>(slots[s]) * backwardSide.stride;
+              const double value = backward[s - start];
+              backwardRow[rowColumn0] = value;
+              backwardRow[rowColumn1] = value;
+            }
           }
         }
-        if (count > 0) quietColumns(r, pending, count);
+        for (std::size_t l = cb.firstLoud; l < cb.endLoud; ++l) {
+          const int c = loudColumns_[l];
+          if (!square || c >= r) entry(r, c);
+        }
       }
     }
   };

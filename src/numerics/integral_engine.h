@@ -117,6 +117,23 @@ class IntegralEngine {
   std::map<Family, FamilyLayout> layouts_;
   std::vector<Density> rowDensities_;
   std::vector<Density> colDensities_;
+  // The column blocks of the table being filled: the quiet columns of each in
+  // runs of one m, packed for the radial integrals, and its loud columns.
+  struct ColumnRun {
+    DensityRadial::Group group;
+    std::size_t first = 0;  // into runSlots_ and runDensities_
+  };
+  struct ColumnBlock {
+    std::size_t firstRun, endRun;    // into runs_
+    std::size_t firstLoud, endLoud;  // into loudColumns_
+  };
+  static constexpr int kMaxColumnBlockSlots =
+      FamilyLayout::kColumnBlockTerms * FamilyLayout::kColumnBlockTerms;
+  std::vector<ColumnRun> runs_;
+  std::vector<int> runSlots_;
+  std::vector<const PreparedDensity*> runDensities_;
+  std::vector<int> loudColumns_;
+  std::vector<ColumnBlock> columnBlocks_;
   std::vector<std::int32_t> slotM_;
   std::vector<double> slotA_;
   // The tables of the current run, the positions that read each, and the
