@@ -1,6 +1,7 @@
 #include "numerics/integral_engine.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <tuple>
 #include <utility>
@@ -288,10 +289,12 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
   runs_.clear();
   runSlots_.clear();
   runDensities_.clear();
+  runColumns_.clear();
   loudColumns_.clear();
   columnBlocks_.clear();
   for (const std::vector<int>& block : lb.columnBlocks) {
-    ColumnBlock cb{runs_.size(), runs_.size(), loudColumns_.size(), loudColumns_.size()};
+    ColumnBlock cb{runs_.size(), runs_.size(), runSlots_.size(), runSlots_.size(), loudColumns_.size(),
+                   loudColumns_.size()};
     for (int c : block) {
       if (cols[c].loud) {
         loudColumns_.push_back(c);
@@ -302,8 +305,11 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
       }
       runSlots_.push_back(c);
       runDensities_.push_back(&cols[c].prepared);
+      const std::array<int, 2>& column = lb.column[c];
+      runColumns_.push_back({column[0], column[1] < 0 ? column[0] : column[1]});
     }
     cb.endRun = runs_.size();
+    cb.endSlot = runSlots_.size();
     cb.endLoud = loudColumns_.size();
     columnBlocks_.push_back(cb);
   }
@@ -316,16 +322,28 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
   // The rows of one row block against every column block. A square table
   // evaluates each pair r <= c once, for both of its entries. A quiet row
   // takes each run of columns at once, its integrals side by side into a
-  // stretch of values, which then go to their places. Blocks write disjoint
-  // entries, so they may be filled side by side; recorded events go to the
-  // one log and keep the fill on this thread.
+  // stretch of values: R(r, c) then goes to row r, and R(c, r) waits in a
+  // staging tile until the block's rows are done, to go to the rows c one
+  // stretch after the other (each of those rows is far from the next).
+  // Blocks write disjoint entries, so they may be filled side by side;
+  // recorded events go to the one log and keep the fill on this thread.
+  std::size_t widestBlock = 0;
+  for (const ColumnBlock& cb : columnBlocks_) widestBlock = std::max(widestBlock, cb.endSlot - cb.firstSlot);
   auto rowBlock = [&](std::size_t rb) {
-    double forward[kMaxColumnBlockSlots + DensityRadial::kBatch];
-    double backward[kMaxColumnBlockSlots + DensityRadial::kBatch];
     const std::vector<int>& rows = la.rowBlocks[rb];
+    double forward[kMaxColumnBlockSlots + DensityRadial::kBatch];
+    const auto staged = std::make_unique_for_overwrite<double[]>(
+        backwardNeeded ? rows.size() * widestBlock + DensityRadial::kBatch : 0);
+    std::vector<std::array<int, 2>> rowColumns(rows.size());
+    for (std::size_t ri = 0; ri < rows.size(); ++ri) {
+      const std::array<int, 2>& column = la.column[rows[ri]];
+      rowColumns[ri] = {column[0], column[1] < 0 ? column[0] : column[1]};
+    }
     for (std::size_t b = 0; b < columnBlocks_.size(); ++b) {
       const ColumnBlock& cb = columnBlocks_[b];
-      for (int r : rows) {
+      const std::size_t width = cb.endSlot - cb.firstSlot;
+      for (std::size_t ri = 0; ri < rows.size(); ++ri) {
+        const int r = rows[ri];
         if (rowDensities_[r].loud) {
           for (int c : lb.columnBlocks[b]) {
             if (!square || c >= r) entry(r, c);
@@ -334,35 +352,43 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
         }
         const PreparedDensity& d1 = rowDensities_[r].prepared;
         double* forwardRow = forwardSide.values + static_cast<std::size_t>(r) * forwardSide.stride;
-        const std::array<int, 2>& rowColumns = la.column[r];
-        const int rowColumn0 = rowColumns[0];
-        const int rowColumn1 = rowColumns[1] < 0 ? rowColumns[0] : rowColumns[1];
         for (std::size_t run = cb.firstRun; run < cb.endRun; ++run) {
           const DensityRadial::Group& group = runs_[run].group;
-          const int* slots = runSlots_.data() + runs_[run].first;
+          const std::size_t first = runs_[run].first;
+          const int* slots = runSlots_.data() + first;
           const int start = square ? static_cast<int>(std::lower_bound(slots, slots + group.count, r) - slots) : 0;
           if (start == group.count) continue;
-          radial_.radialGroup(d1, group, runDensities_.data() + runs_[run].first, start, forward, backward);
+          // Its values stretch a few past the run's end, over places written later.
+          double* backward = backwardNeeded ? staged.get() + ri * width + (first - cb.firstSlot) + start : forward;
+          radial_.radialGroup(d1, group, runDensities_.data() + first, start, forward, backward);
           if (forwardNeeded) {
+            const std::array<int, 2>* columns = runColumns_.data() + first;
             for (int s = start; s < group.count; ++s) {
-              const std::array<int, 2>& column = lb.column[slots[s]];
               const double value = forward[s - start];
-              forwardRow[column[0]] = value;
-              forwardRow[column[1] < 0 ? column[0] : column[1]] = value;
-            }
-          }
-          if (backwardNeeded) {
-            for (int s = start; s < group.count; ++s) {
-              double* backwardRow = backwardSide.values + static_cast<std::size_t>(slots[s]) * backwardSide.stride;
-              const double value = backward[s - start];
-              backwardRow[rowColumn0] = value;
-              backwardRow[rowColumn1] = value;
+              forwardRow[columns[s][0]] = value;
+              forwardRow[columns[s][1]] = value;
             }
           }
         }
         for (std::size_t l = cb.firstLoud; l < cb.endLoud; ++l) {
           const int c = loudColumns_[l];
           if (!square || c >= r) entry(r, c);
+        }
+      }
+      if (!backwardNeeded) continue;
+      // The rows of a block are in increasing order: a square table has
+      // R(c, r) of the rows r <= c.
+      for (std::size_t pos = 0; pos < width; ++pos) {
+        const int c = runSlots_[cb.firstSlot + pos];
+        double* backwardRow = backwardSide.values + static_cast<std::size_t>(c) * backwardSide.stride;
+        const std::size_t end =
+            square ? static_cast<std::size_t>(std::upper_bound(rows.begin(), rows.end(), c) - rows.begin())
+                   : rows.size();
+        const double* value = staged.get() + pos;
+        for (std::size_t ri = 0; ri < end; ++ri) {
+          if (loud && rowDensities_[rows[ri]].loud) continue;
+          backwardRow[rowColumns[ri][0]] = value[ri * width];
+          backwardRow[rowColumns[ri][1]] = value[ri * width];
         }
       }
     }

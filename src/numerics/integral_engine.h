@@ -125,6 +125,7 @@ class IntegralEngine {
   };
   struct ColumnBlock {
     std::size_t firstRun, endRun;    // into runs_
+    std::size_t firstSlot, endSlot;  // into runSlots_
     std::size_t firstLoud, endLoud;  // into loudColumns_
   };
   static constexpr int kMaxColumnBlockSlots =
@@ -132,6 +133,7 @@ class IntegralEngine {
   std::vector<ColumnRun> runs_;
   std::vector<int> runSlots_;
   std::vector<const PreparedDensity*> runDensities_;
+  std::vector<std::array<int, 2>> runColumns_;  // the columns of each, the first twice if one
   std::vector<int> loudColumns_;
   std::vector<ColumnBlock> columnBlocks_;
   std::vector<std::int32_t> slotM_;
