@@ -219,6 +219,26 @@ TEST(FastMatchesLiteral, LoudTables) {
   }
 }
 
+// Bases of more terms than one tile of a table takes (16 by 16 for columns,
+// 8 by 8 for rows): tables of several tiles, square and not, read both ways,
+// with runs of one m cut at the tiles' edges; in the second entry the d
+// orbitals' n = 1 terms make loud rows and columns inside those tiles.
+TEST(FastMatchesLiteral, TablesOfSeveralTiles) {
+  const std::vector<NamedWaveFunction> cases = {
+      {"shared and separate bases of 17 and 18 terms",
+       makeWaveFunction(18, {{10, 2, spreadTerms(0, 17, 1.0)},
+                             {20, 2, spreadTerms(0, 17, 1.0)},
+                             {21, 6, spreadTerms(1, 17, 1.1)},
+                             {32, 8, spreadTerms(2, 18, 1.2)}})},
+      {"loud densities inside the tiles",
+       makeWaveFunction(12, {{10, 2, spreadTerms(0, 17, 1.0)}, {32, 10, spreadTerms(2, 18, 1.3, true)}})},
+  };
+  for (const auto& [name, wf] : cases) {
+    SCOPED_TRACE(name);
+    expectSameAsLiteral(wf);
+  }
+}
+
 // Once the receiver is muted the integrals pass no more reports on. Here only
 // the integrals report (orders beyond the densities of n = 1 terms in d
 // orbitals), and many more times than the receiver shows.
