@@ -6,7 +6,10 @@
 // resident memory of each process (of one more run each, through stotab_peak).
 // The light entry also runs /bin/true, a process that does nothing, in every
 // iteration: true_ms and over_true (tool / true) say what is left beyond the
-// start of a process.
+// start of a process. The worst entry's counters give the floor of its time
+// on one thread (division_floor.h): floor_s, the divisions its radial
+// integrals need times the time of one (ns_per_division, timed in this run),
+// and over_floor, the tool's time over it.
 
 #include <benchmark/benchmark.h>
 
@@ -16,10 +19,24 @@
 #include <thread>
 
 #include "bench_cases.h"
+#include "division_floor.h"
 
 namespace {
 
 using stotab::bench::Case;
+
+// The floor of one thread's time and how it was found, beside `seconds`.
+void reportDivisionFloor(benchmark::State& state, const stotab::WaveFunction& wf, double seconds) {
+  const auto divisions = static_cast<double>(stotab::bench::radialDivisions(wf));
+  const double perDivision = stotab::bench::secondsPerDivision();
+  const double floor = divisions * perDivision;
+  state.counters["divisions"] = divisions;
+  state.counters["ns_per_division"] = 1e9 * perDivision;
+  state.counters["floor_s"] = floor;
+  state.counters["over_floor"] = seconds / floor;
+  state.SetLabel("floor: divisions of the radial integrals x ns_per_division, timed here in loops of "
+                 "independent 4-lane divisions");
+}
 
 // A run of seconds is timed and measured at once, through stotab_peak (whose
 // start adds a millisecond or so); shorter ones are timed on their own.
@@ -54,6 +71,7 @@ void WholeRun(benchmark::State& state, Case c, bool withPlain) {
     state.counters["true_ms"] = 1000.0 * nothing / runs;
     state.counters["over_true"] = tool / nothing;
   }
+  if (long_) reportDivisionFloor(state, stotab::bench::caseWaveFunction(c), tool / runs);
 }
 
 void threadCounts(benchmark::internal::Benchmark* b) {

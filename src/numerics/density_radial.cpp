@@ -1,7 +1,9 @@
 #include "numerics/density_radial.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "numerics/factorial_power.h"
 #include "numerics/lanes.h"
@@ -17,6 +19,17 @@ namespace {
 constexpr std::int32_t kMaxPreparedSeries = kMaxFiniteFactorial + 1;
 // Exponents of A1 + A2 reach m1 + m2 + 4.
 constexpr int kMaxPairExponent = 2 * kMaxPreparedSeries + 4;
+
+// fn(e) for every exponent e of A1 + A2 a prepared pair reaches: k! up to
+// the largest finite one, then +infinity, as factorialOf gives them.
+constexpr std::array<double, kMaxPairExponent + 1> kPairFactorials = [] {
+  std::array<double, kMaxPairExponent + 1> table{};
+  for (int e = 0; e <= kMaxPairExponent; ++e) {
+    table[e] = e <= kMaxFiniteFactorial ? detail::kFactorials[e <= 1 ? 0 : e]
+                                        : std::numeric_limits<double>::infinity();
+  }
+  return table;
+}();
 
 // x^0 to x^maxExponent as binary powering forms them: it multiplies 1.0 by the
 // squares x, x^2, x^4, ... of the set bits from the lowest up, so x^e is the
@@ -125,9 +138,102 @@ constexpr std::int32_t kRowInvLow = 1;
 constexpr std::int32_t kRowFOverLead = 2;
 constexpr std::int32_t kRowSeries = 3;
 
+// What the batches of one call of radialGroup share: the first density, the
+// orders, and the numerators of S1 (u1 * f) and the factorials of S2.
+struct GroupRow {
+  const double* pool;
+  const PreparedDensity* d1;
+  std::int32_t k, m2, high, n1, n2;
+  const double* numerator;
+  const double* factorial;
+};
+
+// B batches of kLanes second densities, at P, P + kLanes, ... (row q of a
+// batch's lanes at + q * w), into forward and backward. Each lane does the
+// operations of radial() in its order; the B batches and the two regions'
+// series only run side by side, so that the divisions of one chain need not
+// wait for the sums of another.
+template <int B>
+STOTAB_LANES_INLINE void radialBatches(const GroupRow& g, const double* P, std::size_t w, double* forward,
+                                       double* backward) {
+  const PreparedDensity& d1 = *g.d1;
+  const std::int32_t high = g.high;
+  Lanes A2[B];
+  for (int b = 0; b < B; ++b) loadLanes(A2[b], P + b * kLanes + kRowA * w);
+
+  // The powers of A1 + A2 lane by lane, in the order of powersOf.
+  Lanes pairPower[kMaxPairExponent + 1][B];
+  Lanes square[B];
+  for (int b = 0; b < B; ++b) {
+    square[b] = splat(d1.A) + A2[b];
+    pairPower[0][b] = splat(1.0);
+  }
+  for (std::int32_t bit = 1; bit <= high; bit *= 2) {
+    const std::int32_t end = std::min(2 * bit - 1, high);
+    for (std::int32_t e = bit; e <= end; ++e) {
+      for (int b = 0; b < B; ++b) pairPower[e][b] = pairPower[e - bit][b] * square[b];
+    }
+    if (2 * bit <= high) {
+      for (int b = 0; b < B; ++b) square[b] = square[b] * square[b];
+    }
+  }
+
+  Lanes S1[B];
+  Lanes S2[B];
+  for (int b = 0; b < B; ++b) S1[b] = S2[b] = splat(0.0);
+  const double* series = P + kRowSeries * w;
+  const std::int32_t common = std::min(g.n1, g.n2);
+  std::int32_t p = 0;
+  for (; p < common; ++p) {
+    for (int b = 0; b < B; ++b) {
+      S1[b] = S1[b] + splat(g.numerator[p]) / pairPower[high - p][b];
+      Lanes u;
+      loadLanes(u, series + static_cast<std::size_t>(p) * w + b * kLanes);
+      S2[b] = S2[b] + u * splat(g.factorial[p]) / pairPower[high - p][b];
+    }
+  }
+  for (std::int32_t q = p; q < g.n1; ++q) {
+    for (int b = 0; b < B; ++b) S1[b] = S1[b] + splat(g.numerator[q]) / pairPower[high - q][b];
+  }
+  for (std::int32_t q = p; q < g.n2; ++q) {
+    for (int b = 0; b < B; ++b) {
+      Lanes u;
+      loadLanes(u, series + static_cast<std::size_t>(q) * w + b * kLanes);
+      S2[b] = S2[b] + u * splat(g.factorial[q]) / pairPower[high - q][b];
+    }
+  }
+
+  const std::int32_t k = g.k;
+  const std::int32_t j1 = g.m2 - k + 1;  // T1's tail factor and power
+  const std::int32_t j2 = d1.m - k + 1;  // T2's
+  for (int b = 0; b < B; ++b) {
+    const double* lanes = P + b * kLanes;
+    Lanes T1;
+    if (k < g.m2 + 2) {
+      Lanes invLow;
+      loadLanes(invLow, lanes + kRowInvLow * w);
+      T1 = splat(g.pool[d1.tail + j1]) * (invLow - splat(1.0) / pairPower[j1 + 1][b]);
+    } else {
+      for (int l = 0; l < kLanes; ++l) T1[l] = d1.fOverLead * std::log(d1.A / A2[b][l] + 1.0);
+    }
+    Lanes T2;
+    if (k < d1.m + 2) {
+      Lanes tail;
+      loadLanes(tail, lanes + static_cast<std::size_t>(kRowSeries + g.n2 + j2) * w);
+      T2 = tail * (splat(d1.invLow) - splat(1.0) / pairPower[j2 + 1][b]);
+    } else {
+      Lanes fOverLead;
+      loadLanes(fOverLead, lanes + kRowFOverLead * w);
+      for (int l = 0; l < kLanes; ++l) T2[l] = fOverLead[l] * std::log(A2[b][l] / d1.A + 1.0);
+    }
+    storeLanes(forward + b * kLanes, ((-S1[b] + T1) - S2[b]) + T2);
+    storeLanes(backward + b * kLanes, ((-S2[b] + T2) - S1[b]) + T1);
+  }
+}
+
 // The body of radialGroup (see there) once the pair is known to be prepared:
 // `pool` holds the first density's factors, `packed` the group's rows at
-// their offset. The operations of each lane are those of radial().
+// their offset. Two batches at a time while both hold densities of the group.
 STOTAB_LANES_INLINE void radialGroupLanes(const double* pool, const double* packed, std::int32_t k,
                                           const PreparedDensity& d1, std::int32_t m2, std::int32_t count,
                                           std::int32_t width, std::int32_t start, double* forward,
@@ -135,66 +241,20 @@ STOTAB_LANES_INLINE void radialGroupLanes(const double* pool, const double* pack
   const std::int32_t high = d1.m + m2 + 4;
   const std::int32_t n1 = d1.m + k + 2;
   const std::int32_t n2 = m2 + k + 2;
-  const std::int32_t tailRow = kRowSeries + n2;
-  // What every lane of every batch shares: the numerators of S1 (u1 * f) and
-  // the factorials of S2.
   double numerator[kMaxPreparedSeries + 1];
   double factorial[kMaxPreparedSeries + 1];
   const double* u1 = pool + d1.series;
-  for (std::int32_t p = 0; p < n1; ++p) numerator[p] = u1[p] * factorialOf(high - 1 - p);
-  for (std::int32_t p = 0; p < n2; ++p) factorial[p] = factorialOf(high - 1 - p);
-  const bool firstForm1 = k < m2 + 2;
-  const bool firstForm2 = k < d1.m + 2;
-  const std::int32_t j1 = m2 - k + 1;    // T1's tail factor and power
-  const std::int32_t j2 = d1.m - k + 1;  // T2's
-
-  for (std::int32_t s = start; s < count; s += kLanes) {
-    // Row q of the batch's lanes is at P + q * width.
-    const double* P = packed + s;
-    const std::size_t w = static_cast<std::size_t>(width);
-    Lanes A2;
-    loadLanes(A2, P + kRowA * w);
-
-    // The powers of A1 + A2 lane by lane, in the order of powersOf.
-    Lanes pairPower[kMaxPairExponent + 1];
-    Lanes square = splat(d1.A) + A2;
-    pairPower[0] = splat(1.0);
-    for (std::int32_t bit = 1; bit <= high; bit *= 2) {
-      const std::int32_t end = std::min(2 * bit - 1, high);
-      for (std::int32_t e = bit; e <= end; ++e) pairPower[e] = pairPower[e - bit] * square;
-      if (2 * bit <= high) square = square * square;
-    }
-
-    Lanes S1 = splat(0.0);
-    Lanes S2 = splat(0.0);
-    for (std::int32_t p = 0; p < n1; ++p) S1 = S1 + splat(numerator[p]) / pairPower[high - p];
-    for (std::int32_t p = 0; p < n2; ++p) {
-      Lanes u;
-      loadLanes(u, P + static_cast<std::size_t>(kRowSeries + p) * w);
-      S2 = S2 + u * splat(factorial[p]) / pairPower[high - p];
-    }
-
-    Lanes T1;
-    if (firstForm1) {
-      Lanes invLow;
-      loadLanes(invLow, P + kRowInvLow * w);
-      T1 = splat(pool[d1.tail + j1]) * (invLow - splat(1.0) / pairPower[j1 + 1]);
-    } else {
-      for (int l = 0; l < kLanes; ++l) T1[l] = d1.fOverLead * std::log(d1.A / A2[l] + 1.0);
-    }
-    Lanes T2;
-    if (firstForm2) {
-      Lanes tail;
-      loadLanes(tail, P + static_cast<std::size_t>(tailRow + j2) * w);
-      T2 = tail * (splat(d1.invLow) - splat(1.0) / pairPower[j2 + 1]);
-    } else {
-      Lanes fOverLead;
-      loadLanes(fOverLead, P + kRowFOverLead * w);
-      for (int l = 0; l < kLanes; ++l) T2[l] = fOverLead[l] * std::log(A2[l] / d1.A + 1.0);
-    }
-    storeLanes(forward + (s - start), ((-S1 + T1) - S2) + T2);
-    storeLanes(backward + (s - start), ((-S2 + T2) - S1) + T1);
+  // high - 1 - p >= 0: quiet densities have m >= k - 2.
+  const double* fn = kPairFactorials.data() + (high - 1);
+  for (std::int32_t p = 0; p < n1; ++p) numerator[p] = u1[p] * fn[-p];
+  for (std::int32_t p = 0; p < n2; ++p) factorial[p] = fn[-p];
+  const GroupRow row{pool, &d1, k, m2, high, n1, n2, numerator, factorial};
+  const std::size_t w = static_cast<std::size_t>(width);
+  std::int32_t s = start;
+  for (; s + kLanes < count; s += 2 * kLanes) {
+    radialBatches<2>(row, packed + s, w, forward + (s - start), backward + (s - start));
   }
+  if (s < count) radialBatches<1>(row, packed + s, w, forward + (s - start), backward + (s - start));
 }
 
 void radialGroupPortable(const double* pool, const double* packed, std::int32_t k, const PreparedDensity& d1,

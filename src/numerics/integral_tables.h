@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -120,24 +121,30 @@ struct RadialTable {
   EventLog log;
 
   // Gives the sides rows0 x columns0 and rows1 x columns1 entries (0 for a
-  // side not used), leaving their values to be written. The storage only grows.
+  // side not used), leaving their values to be written.
+  // The storage only grows, and is not cleared: the fill writes every entry.
   void shape(std::size_t rows0, std::size_t columns0, std::size_t rows1, std::size_t columns1) {
     const std::size_t first = rows0 * columns0;
-    if (storage_.size() < first + rows1 * columns1) storage_.resize(first + rows1 * columns1);
-    sides[0].values = storage_.data();
+    const std::size_t needed = first + rows1 * columns1;
+    if (capacity_ < needed) {
+      storage_ = std::make_unique_for_overwrite<double[]>(needed);
+      capacity_ = needed;
+    }
+    sides[0].values = storage_.get();
     sides[0].stride = columns0;
-    sides[1].values = storage_.data() + first;
+    sides[1].values = storage_.get() + first;
     sides[1].stride = columns1;
   }
 
   std::size_t bytes() const {
-    std::size_t total = log.bytes() + storage_.capacity() * sizeof(double);
+    std::size_t total = log.bytes() + capacity_ * sizeof(double);
     for (const Side& s : sides) total += s.events.capacity() * sizeof(std::int32_t);
     return total;
   }
 
  private:
-  std::vector<double> storage_;
+  std::unique_ptr<double[]> storage_;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace stotab::fast_integrals
