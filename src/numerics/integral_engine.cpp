@@ -327,13 +327,18 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
   // stretch after the other (each of those rows is far from the next).
   // Blocks write disjoint entries, so they may be filled side by side;
   // recorded events go to the one log and keep the fill on this thread.
+  // A staged row takes an odd number of cache lines, so that the rows of one
+  // column of the tile fall into different sets of the cache.
   std::size_t widestBlock = 0;
   for (const ColumnBlock& cb : columnBlocks_) widestBlock = std::max(widestBlock, cb.endSlot - cb.firstSlot);
+  constexpr std::size_t kLine = 64 / sizeof(double);
+  const std::size_t stagedLines = (widestBlock + kLine - 1) / kLine;
+  const std::size_t stagedStride = kLine * (stagedLines % 2 == 0 ? stagedLines + 1 : stagedLines);
   auto rowBlock = [&](std::size_t rb) {
     const std::vector<int>& rows = la.rowBlocks[rb];
     double forward[kMaxColumnBlockSlots + DensityRadial::kBatch];
     const auto staged = std::make_unique_for_overwrite<double[]>(
-        backwardNeeded ? rows.size() * widestBlock + DensityRadial::kBatch : 0);
+        backwardNeeded ? rows.size() * stagedStride + DensityRadial::kBatch : 0);
     std::vector<std::array<int, 2>> rowColumns(rows.size());
     for (std::size_t ri = 0; ri < rows.size(); ++ri) {
       const std::array<int, 2>& column = la.column[rows[ri]];
@@ -359,7 +364,8 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
           const int start = square ? static_cast<int>(std::lower_bound(slots, slots + group.count, r) - slots) : 0;
           if (start == group.count) continue;
           // Its values stretch a few past the run's end, over places written later.
-          double* backward = backwardNeeded ? staged.get() + ri * width + (first - cb.firstSlot) + start : forward;
+          double* backward =
+              backwardNeeded ? staged.get() + ri * stagedStride + (first - cb.firstSlot) + start : forward;
           radial_.radialGroup(d1, group, runDensities_.data() + first, start, forward, backward);
           if (forwardNeeded) {
             const std::array<int, 2>* columns = runColumns_.data() + first;
@@ -387,8 +393,8 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
         const double* value = staged.get() + pos;
         for (std::size_t ri = 0; ri < end; ++ri) {
           if (loud && rowDensities_[rows[ri]].loud) continue;
-          backwardRow[rowColumns[ri][0]] = value[ri * width];
-          backwardRow[rowColumns[ri][1]] = value[ri * width];
+          backwardRow[rowColumns[ri][0]] = value[ri * stagedStride];
+          backwardRow[rowColumns[ri][1]] = value[ri * stagedStride];
         }
       }
     }
