@@ -4,7 +4,15 @@
 
 #if defined(__has_include)
 #if __has_include(<sys/platform/x86.h>)
+// The header is C: its inline functions return _Bool, which g++ takes as an
+// extension and clang++ does not.
+#if defined(__clang__)
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 #define STOTAB_GLIBC_CPU_FEATURES 1
 #endif
 #endif
