@@ -125,9 +125,10 @@ void IntegralEngine::runAnyOrder(std::span<const IntegralJob> jobs) {
         return;
       }
       const std::vector<Batch>& batches = batchesOf[t];
+      if (batchWork_.size() < batches.size()) batchWork_.resize(batches.size());
       compute.forEach(batches.size(), [&](std::size_t b) {
         const Batch& batch = batches[b];
-        BatchWork work;
+        BatchWork& work = batchWork_[b];
         evaluate(table, batch.jobs, batch.count, batch.side, work);
         for (int j = 0; j < batch.count; ++j) result(*batch.jobs[j]) = work.sums[j];
       });
@@ -332,13 +333,16 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
   std::size_t widestBlock = 0;
   for (const ColumnBlock& cb : columnBlocks_) widestBlock = std::max(widestBlock, cb.endSlot - cb.firstSlot);
   constexpr std::size_t kLine = 64 / sizeof(double);
+  constexpr std::size_t kFlushAhead = 4;
   const std::size_t stagedLines = (widestBlock + kLine - 1) / kLine;
   const std::size_t stagedStride = kLine * (stagedLines % 2 == 0 ? stagedLines + 1 : stagedLines);
+  if (staging_.size() < la.rowBlocks.size()) staging_.resize(la.rowBlocks.size());
   auto rowBlock = [&](std::size_t rb) {
     const std::vector<int>& rows = la.rowBlocks[rb];
     double forward[kMaxColumnBlockSlots + DensityRadial::kBatch];
-    const auto staged = std::make_unique_for_overwrite<double[]>(
-        backwardNeeded ? rows.size() * stagedStride + DensityRadial::kBatch : 0);
+    std::vector<double>& staging = staging_[rb];
+    if (backwardNeeded) staging.resize(std::max(staging.size(), rows.size() * stagedStride + DensityRadial::kBatch));
+    double* const staged = staging.data();
     std::vector<std::array<int, 2>> rowColumns(rows.size());
     for (std::size_t ri = 0; ri < rows.size(); ++ri) {
       const std::array<int, 2>& column = la.column[rows[ri]];
@@ -365,7 +369,7 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
           if (start == group.count) continue;
           // Its values stretch a few past the run's end, over places written later.
           double* backward =
-              backwardNeeded ? staged.get() + ri * stagedStride + (first - cb.firstSlot) + start : forward;
+              backwardNeeded ? staged + ri * stagedStride + (first - cb.firstSlot) + start : forward;
           radial_.radialGroup(d1, group, runDensities_.data() + first, start, forward, backward);
           if (forwardNeeded) {
             const std::array<int, 2>* columns = runColumns_.data() + first;
@@ -384,13 +388,31 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
       if (!backwardNeeded) continue;
       // The rows of a block are in increasing order: a square table has
       // R(c, r) of the rows r <= c.
+      // The rows c lie far apart in a table larger than the cache: the lines
+      // of the row kFlushAhead places on are asked for while this one is written.
+      auto rowEnd = [&](int c) {
+        return square ? static_cast<std::size_t>(std::upper_bound(rows.begin(), rows.end(), c) - rows.begin())
+                      : rows.size();
+      };
       for (std::size_t pos = 0; pos < width; ++pos) {
         const int c = runSlots_[cb.firstSlot + pos];
         double* backwardRow = backwardSide.values + static_cast<std::size_t>(c) * backwardSide.stride;
-        const std::size_t end =
-            square ? static_cast<std::size_t>(std::upper_bound(rows.begin(), rows.end(), c) - rows.begin())
-                   : rows.size();
-        const double* value = staged.get() + pos;
+        const std::size_t end = rowEnd(c);
+        if (pos + kFlushAhead < width) {
+          const int ahead = runSlots_[cb.firstSlot + pos + kFlushAhead];
+          const double* aheadRow = backwardSide.values + static_cast<std::size_t>(ahead) * backwardSide.stride;
+          const std::size_t aheadEnd = rowEnd(ahead);
+          for (std::size_t ri = 0; ri < aheadEnd; ri += kLine) {
+            const std::size_t last = std::min(ri + kLine, aheadEnd) - 1;
+            __builtin_prefetch(aheadRow + rowColumns[ri][0], 1);
+            __builtin_prefetch(aheadRow + rowColumns[last][0], 1);
+            if (rowColumns[ri][1] != rowColumns[ri][0]) {
+              __builtin_prefetch(aheadRow + rowColumns[ri][1], 1);
+              __builtin_prefetch(aheadRow + rowColumns[last][1], 1);
+            }
+          }
+        }
+        const double* value = staged + pos;
         for (std::size_t ri = 0; ri < end; ++ri) {
           if (loud && rowDensities_[rows[ri]].loud) continue;
           backwardRow[rowColumns[ri][0]] = value[ri * stagedStride];

@@ -136,6 +136,9 @@ class IntegralEngine {
   std::vector<std::array<int, 2>> runColumns_;  // the columns of each, the first twice if one
   std::vector<int> loudColumns_;
   std::vector<ColumnBlock> columnBlocks_;
+  // Per row block: the staging tile of its backward values, kept from one
+  // table to the next (row blocks may be filled on different threads).
+  std::vector<std::vector<double>> staging_;
   std::vector<std::int32_t> slotM_;
   std::vector<double> slotA_;
   // The tables of the current run, the positions that read each, and the
@@ -155,6 +158,7 @@ class IntegralEngine {
   std::vector<std::unique_ptr<RadialTable>> spares_;
   std::size_t liveBytes_ = 0;
   BatchWork work_;  // of runInOrder
+  std::vector<BatchWork> batchWork_;  // of runAnyOrder: per batch of a table, kept for the next
 };
 
 }  // namespace stotab::fast_integrals
