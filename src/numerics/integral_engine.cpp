@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "numerics/lanes.h"
 #include "numerics/orbital_terms.h"
 #include "numerics/recorded_events.h"
 #include "numerics/slater_radial.h"
@@ -499,22 +500,23 @@ bool IntegralEngine::canRunEarly(const IntegralJob& job, const RadialTable& tabl
   return !events || (!messages_ && !stops);
 }
 
-Kernel IntegralEngine::kernelFor(const IntegralJob* const* jobs, int count, BatchWork& work) const {
+Kernel IntegralEngine::kernelFor(const IntegralJob* const* jobs, int count, int lanes, BatchWork& work) const {
   const IntegralJob& job = *jobs[0];
   const Basis& bi = bases_[groupOf_[job.i]];
   const Basis& bj = bases_[groupOf_[job.j]];
   const int ni = bi.count;
   const int nj = bj.count;
-  work.Ci.resize(static_cast<std::size_t>(ni * count));
-  work.Cj.resize(static_cast<std::size_t>(nj * count));
-  work.products.resize(static_cast<std::size_t>(ni * nj * count));
-  for (int b = 0; b < count; ++b) {
-    const WfTable& ti = wf_.tables[jobs[b]->i];
-    const WfTable& tj = wf_.tables[jobs[b]->j];
-    for (int t = 0; t < ni; ++t) work.Ci[t * count + b] = ti.terms[t].C;
-    for (int t = 0; t < nj; ++t) work.Cj[t * count + b] = tj.terms[t].C;
+  work.Ci.resize(static_cast<std::size_t>(ni * lanes));
+  work.Cj.resize(static_cast<std::size_t>(nj * lanes));
+  work.products.resize(static_cast<std::size_t>(ni * nj * lanes));
+  for (int b = 0; b < lanes; ++b) {
+    const IntegralJob& lane = *jobs[std::min(b, count - 1)];  // the last job again in padding lanes
+    const WfTable& ti = wf_.tables[lane.i];
+    const WfTable& tj = wf_.tables[lane.j];
+    for (int t = 0; t < ni; ++t) work.Ci[t * lanes + b] = ti.terms[t].C;
+    for (int t = 0; t < nj; ++t) work.Cj[t * lanes + b] = tj.terms[t].C;
     for (int x = 0; x < ni; ++x) {
-      for (int z = 0; z < nj; ++z) work.products[(x * nj + z) * count + b] = ti.terms[x].C * tj.terms[z].C;
+      for (int z = 0; z < nj; ++z) work.products[(x * nj + z) * lanes + b] = ti.terms[x].C * tj.terms[z].C;
     }
   }
   // Rows by slot, columns by ordered pair of terms (see FamilyLayout).
@@ -546,14 +548,17 @@ Kernel IntegralEngine::kernelFor(const IntegralJob* const* jobs, int count, Batc
 void IntegralEngine::evaluate(const RadialTable& table, const IntegralJob* const* jobs, int count, int side,
                               BatchWork& work) {
   const IntegralJob& job = *jobs[0];
-  const Kernel kernel = kernelFor(jobs, count, work);
+  // Several jobs run in lanes of whole vectors, the last one again in the
+  // lanes left over: every lane adds its own sum in its own order.
+  const int lanes = count == 1 ? 1 : (count + kLanes - 1) / kLanes * kLanes;
+  const Kernel kernel = kernelFor(jobs, count, lanes, work);
   const RadialTable::Side& s = table.sides[side];
   const TableSource source{s.values, s.stride};
   if (count > 1 || canRunEarly(job, table, side)) {
     if (job.exchange) {
-      batchKernel<true>(count, kernel, source, work.sums, compute_.avx2);
+      batchKernel<true>(lanes, kernel, source, work.sums, compute_.avx2);
     } else {
-      batchKernel<false>(count, kernel, source, work.sums, compute_.avx2);
+      batchKernel<false>(lanes, kernel, source, work.sums, compute_.avx2);
     }
     return;
   }

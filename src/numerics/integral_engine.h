@@ -94,8 +94,9 @@ class IntegralEngine {
   // it reports nothing: then its place in the sequence is free.
   bool canRunEarly(const IntegralJob& job, const RadialTable& table, int side) const;
 
-  // The kernel of jobs[0..count): jobs that read one table the same way.
-  Kernel kernelFor(const IntegralJob* const* jobs, int count, BatchWork& work) const;
+  // The kernel of jobs[0..count), jobs that read one table the same way, in
+  // `lanes` >= count lanes (the last job again in the others).
+  Kernel kernelFor(const IntegralJob* const* jobs, int count, int lanes, BatchWork& work) const;
 
   // The sums of jobs[0..count) into work.sums, all free to run early, or one job alone.
   void evaluate(const RadialTable& table, const IntegralJob* const* jobs, int count, int side,
