@@ -218,8 +218,14 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
   const TableKey& key = keys_[t];
   const std::int32_t k = key.k;
   const bool square = key.a == key.b;
-  densitiesOf(key.a, k, rowDensities_);
-  if (!square) densitiesOf(key.b, k, colDensities_);
+  // The rows are the first densities of the side the sums read, so that its
+  // entries go straight to their rows: those of family b when only side 1 is
+  // read (side 0 then holds nothing).
+  const bool swapped = !square && !sidesNeeded_[t][0];
+  const Family& rowFamily = swapped ? key.b : key.a;
+  const Family& columnFamily = swapped ? key.a : key.b;
+  densitiesOf(rowFamily, k, rowDensities_);
+  if (!square) densitiesOf(columnFamily, k, colDensities_);
   const std::vector<Density>& cols = square ? rowDensities_ : colDensities_;
   std::int32_t largestQuietM = 0;
   bool loud = false;
@@ -238,21 +244,27 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
     side.stops = false;
   }
   table.log.clear();
-  const FamilyLayout& la = layout(key.a);
-  const FamilyLayout& lb = layout(key.b);
+  const FamilyLayout& la = layout(rowFamily);
+  const FamilyLayout& lb = layout(columnFamily);
   const std::size_t R = rowDensities_.size();
   const std::size_t C = cols.size();
-  RadialTable::Side& forwardSide = table.sides[0];
-  RadialTable::Side& backwardSide = table.sides[square ? 0 : 1];
-  const bool forwardNeeded = square || sidesNeeded_[t][0];
-  const bool backwardNeeded = square || sidesNeeded_[t][1];
+  const int forwardIndex = swapped ? 1 : 0;
+  const int backwardIndex = square ? 0 : 1 - forwardIndex;
+  RadialTable::Side& forwardSide = table.sides[forwardIndex];
+  RadialTable::Side& backwardSide = table.sides[backwardIndex];
+  const bool forwardNeeded = square || sidesNeeded_[t][forwardIndex];
+  const bool backwardNeeded = square || sidesNeeded_[t][backwardIndex];
   // Every entry of a side in use is written below.
   const std::size_t forwardEntries = forwardNeeded ? R * lb.columns : 0;
   const std::size_t backwardEntries = backwardNeeded && !square ? C * la.columns : 0;
-  table.shape(forwardNeeded ? R : 0, lb.columns, backwardEntries > 0 ? C : 0, la.columns);
+  if (swapped) {
+    table.shape(backwardEntries > 0 ? C : 0, la.columns, forwardNeeded ? R : 0, lb.columns);
+  } else {
+    table.shape(forwardNeeded ? R : 0, lb.columns, backwardEntries > 0 ? C : 0, la.columns);
+  }
   if (loud) {
-    table.sides[0].events.assign(forwardEntries, EventLog::kNone);
-    table.sides[1].events.assign(backwardEntries, EventLog::kNone);
+    table.sides[forwardIndex].events.assign(forwardEntries, EventLog::kNone);
+    table.sides[1 - forwardIndex].events.assign(backwardEntries, EventLog::kNone);
   }
   // Rows r and columns c are slots; R(r, c) goes to row r and the columns of
   // slot c, R(c, r) the other way round.
@@ -341,6 +353,7 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
   auto rowBlock = [&](std::size_t rb) {
     const std::vector<int>& rows = la.rowBlocks[rb];
     double forward[kMaxColumnBlockSlots + DensityRadial::kBatch];
+    double unused[kMaxColumnBlockSlots + DensityRadial::kBatch];  // R(c, r) of a side not read
     std::vector<double>& staging = staging_[rb];
     if (backwardNeeded) staging.resize(std::max(staging.size(), rows.size() * stagedStride + DensityRadial::kBatch));
     double* const staged = staging.data();
@@ -370,7 +383,7 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
           if (start == group.count) continue;
           // Its values stretch a few past the run's end, over places written later.
           double* backward =
-              backwardNeeded ? staged + ri * stagedStride + (first - cb.firstSlot) + start : forward;
+              backwardNeeded ? staged + ri * stagedStride + (first - cb.firstSlot) + start : unused;
           radial_.radialGroup(d1, group, runDensities_.data() + first, start, forward, backward);
           if (forwardNeeded) {
             const std::array<int, 2>* columns = runColumns_.data() + first;
