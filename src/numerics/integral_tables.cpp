@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "numerics/factorial_power.h"
 #include "numerics/orbital_terms.h"
@@ -9,6 +13,31 @@
 #include "numerics/wrap_int.h"
 
 namespace stotab::fast_integrals {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+void TableStorageFree::operator()(double* p) const { std::free(p); }
+
+std::unique_ptr<double[], TableStorageFree> allocateTableStorage(std::size_t count) {
+  std::size_t bytes = count * sizeof(double);
+  void* p = nullptr;
+  if (bytes >= kHugePage) {
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    p = std::aligned_alloc(kHugePage, bytes);
+#ifdef MADV_HUGEPAGE
+    // Only advice: without huge pages the table works the same.
+    if (p != nullptr) (void)madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+  } else {
+    p = std::malloc(bytes == 0 ? 1 : bytes);
+  }
+  if (p == nullptr) throw std::bad_alloc();
+  return std::unique_ptr<double[], TableStorageFree>(static_cast<double*>(p));
+}
 
 bool sameBasis(const WfTable& a, const WfTable& b) {
   if (termCount(a) != termCount(b)) return false;

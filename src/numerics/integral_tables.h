@@ -105,6 +105,15 @@ struct Density {
   PreparedDensity prepared;
 };
 
+// Storage for `count` doubles, left unwritten. Tables of megabytes are read
+// row after row a stride apart, a page or more each: their storage lies in
+// huge pages where the system grants them, so that the rows do not each cost
+// an address translation. Throws std::bad_alloc when memory runs out.
+struct TableStorageFree {
+  void operator()(double* p) const;
+};
+std::unique_ptr<double[], TableStorageFree> allocateTableStorage(std::size_t count);
+
 // R^k(first density, second density) of the densities of a table's two
 // families: side 0 with first densities of family a, side 1 (only when a
 // differs from b) with first densities of family b, each at row * stride +
@@ -127,7 +136,7 @@ struct RadialTable {
     const std::size_t first = rows0 * columns0;
     const std::size_t needed = first + rows1 * columns1;
     if (capacity_ < needed) {
-      storage_ = std::make_unique_for_overwrite<double[]>(needed);
+      storage_ = allocateTableStorage(needed);
       capacity_ = needed;
     }
     sides[0].values = storage_.get();
@@ -143,7 +152,7 @@ struct RadialTable {
   }
 
  private:
-  std::unique_ptr<double[]> storage_;
+  std::unique_ptr<double[], TableStorageFree> storage_;
   std::size_t capacity_ = 0;
 };
 
