@@ -349,12 +349,16 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
   constexpr std::size_t kFlushAhead = 4;
   const std::size_t stagedLines = (widestBlock + kLine - 1) / kLine;
   const std::size_t stagedStride = kLine * (stagedLines % 2 == 0 ? stagedLines + 1 : stagedLines);
-  if (staging_.size() < la.rowBlocks.size()) staging_.resize(la.rowBlocks.size());
+  // Row blocks filled one after the other share one staging tile.
+  const Compute blocks = loud ? compute_.onCaller() : compute_.forWork(std::int64_t(R * C));
+  const bool shared = blocks.threads() == 1;
+  const std::size_t tiles = shared ? 1 : la.rowBlocks.size();
+  if (staging_.size() < tiles) staging_.resize(tiles);
   auto rowBlock = [&](std::size_t rb) {
     const std::vector<int>& rows = la.rowBlocks[rb];
     double forward[kMaxColumnBlockSlots + DensityRadial::kBatch];
     double unused[kMaxColumnBlockSlots + DensityRadial::kBatch];  // R(c, r) of a side not read
-    std::vector<double>& staging = staging_[rb];
+    std::vector<double>& staging = staging_[shared ? 0 : rb];
     if (backwardNeeded) staging.resize(std::max(staging.size(), rows.size() * stagedStride + DensityRadial::kBatch));
     double* const staged = staging.data();
     std::vector<std::array<int, 2>> rowColumns(rows.size());
@@ -435,7 +439,6 @@ void IntegralEngine::fill(std::size_t t, RadialTable& table) {
       }
     }
   };
-  const Compute blocks = loud ? compute_.onCaller() : compute_.forWork(std::int64_t(R * C));
   blocks.forEach(la.rowBlocks.size(), rowBlock);
   for (RadialTable::Side& side : table.sides) {
     bool any = false;

@@ -137,8 +137,8 @@ class IntegralEngine {
   std::vector<std::array<int, 2>> runColumns_;  // the columns of each, the first twice if one
   std::vector<int> loudColumns_;
   std::vector<ColumnBlock> columnBlocks_;
-  // Per row block: the staging tile of its backward values, kept from one
-  // table to the next (row blocks may be filled on different threads).
+  // The staging tiles of the backward values, kept from one table to the
+  // next: one per row block when row blocks are filled on several threads.
   std::vector<std::vector<double>> staging_;
   std::vector<std::int32_t> slotM_;
   std::vector<double> slotA_;
