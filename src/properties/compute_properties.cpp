@@ -105,10 +105,10 @@ void scatter(const Group& group, const std::vector<double>& values, Chunk chunk,
   }
 }
 
-void momentumOnGrid(const Group& group, const std::vector<double>& grid, Chunk chunk,
+void momentumOnGrid(const Group& group, std::span<const double> grid, Chunk chunk,
                     std::vector<OrbitalProperties>& orbitals) {
   std::vector<double> values(group.members.size() * (chunk.end - chunk.begin));
-  group.chi->evaluate(std::span(grid).subspan(chunk.begin, chunk.end - chunk.begin), values);
+  group.chi->evaluate(grid.subspan(chunk.begin, chunk.end - chunk.begin), values);
   scatter(group, values, chunk, orbitals, &OrbitalProperties::momentum);
 }
 
@@ -123,7 +123,7 @@ void formFactorOnGrid(const Group& group, const std::vector<double>& q, Chunk ch
 // group, into the orbitals' own grids when the request keeps them and into
 // the chunk's buffers otherwise, then the occupation-weighted sums over the
 // occupied orbitals, in orbital order at each point.
-void densityOnChunk(const std::vector<Group>& groups, const std::vector<double>& grid, Chunk chunk,
+void densityOnChunk(const std::vector<Group>& groups, std::span<const double> grid, Chunk chunk,
                     bool keep, std::vector<OrbitalProperties>& orbitals, DensityProfile& d) {
   const std::size_t n = chunk.end - chunk.begin;
   const std::size_t count = orbitals.size();
@@ -158,7 +158,7 @@ void densityOnChunk(const std::vector<Group>& groups, const std::vector<double>&
   for (const Group& group : groups) {
     out.clear();
     for (int member : group.members) out.push_back(values[member]);
-    properties::radialValues(group.bases, std::span(grid).subspan(chunk.begin, n), out);
+    properties::radialValues(group.bases, grid.subspan(chunk.begin, n), out);
   }
 
   // Sums density(i) * term(i, k) over the occupied orbitals into `total` and
@@ -270,7 +270,7 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
   result.scatteringVariable = request.scatteringVariable;
 
   // q = 4 pi sin(theta)/lambda, from inverse angstrom to inverse bohr.
-  std::vector<double> q = result.s;
+  std::vector<double> q(result.s.begin(), result.s.end());
   if (request.scatteringVariable == ScatteringVariable::kSinThetaOverLambda) {
     for (double& value : q) value = kFourPi * value * kBohrInAngstrom;
   }

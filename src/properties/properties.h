@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "model/wave_function.h"
+#include "properties/grid_points.h"
 
 namespace stotab {
 
@@ -117,9 +118,11 @@ struct PropertyRequest {
   bool momentum = true;      // chi_i and n(p) on pGrid
   bool compton = true;       // J_i(q) and J(q) on pGrid, at q = p
   bool formFactor = true;    // f0 on sGrid
-  std::vector<double> rGrid;  // points >= 0
-  std::vector<double> pGrid;  // points >= 0, for momentum and compton
-  std::vector<double> sGrid;  // points >= 0
+  // Made from vectors, or views of the caller's points (GridPoints::view),
+  // which computeProperties reads where they are.
+  GridPoints rGrid;  // points >= 0
+  GridPoints pGrid;  // points >= 0, for momentum and compton
+  GridPoints sGrid;  // points >= 0
   ScatteringVariable scatteringVariable = ScatteringVariable::kSinThetaOverLambda;
   // The fractions of the electrons beyond the ends of the r and p grids.
   bool beyondGrids = false;
@@ -184,9 +187,10 @@ struct FormFactorProfile {
 };
 
 struct Properties {
-  std::vector<double> r;
-  std::vector<double> p;
-  std::vector<double> s;  // as requested, see scatteringVariable
+  // The request's grids, the same points (a view stays a view).
+  GridPoints r;
+  GridPoints p;
+  GridPoints s;  // as requested, see scatteringVariable
   ScatteringVariable scatteringVariable = ScatteringVariable::kSinThetaOverLambda;
 
   std::vector<OrbitalProperties> orbitals;

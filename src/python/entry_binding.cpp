@@ -89,8 +89,9 @@ Properties compute(const EntryHandle& e, PropertyRequest request, const std::opt
   return computeProperties(wfOf(e), request, &pool);
 }
 
-std::vector<double> gridValues(const py::array_t<double, py::array::c_style>& grid) {
-  return std::vector<double>(grid.data(), grid.data() + grid.size());
+// The grid's points where numpy holds them: `grid` outlives the computing.
+GridPoints gridView(const py::array_t<double, py::array::c_style>& grid) {
+  return GridPoints::view(std::span(grid.data(), static_cast<std::size_t>(grid.size())));
 }
 
 PropertyRequest nothing() {
@@ -122,7 +123,7 @@ py::dict density(const EntryHandle& e, const py::object& r, const py::object& co
   PropertyRequest request = nothing();
   request.density = true;
   request.orbitalGrids = false;  // the totals only
-  request.rGrid = gridValues(grid);
+  request.rGrid = gridView(grid);
   request.coreOrbitals = coreOf(wfOf(e), core);
   Properties props = compute(e, std::move(request), jobs);
   DensityProfile& d = props.density;
@@ -142,7 +143,7 @@ py::dict orbitalValues(const EntryHandle& e, const py::object& r, const std::opt
   const auto grid = gridArray(r, "r");
   PropertyRequest request = nothing();
   request.density = true;
-  request.rGrid = gridValues(grid);
+  request.rGrid = gridView(grid);
   const Properties props = compute(e, std::move(request), jobs);
   const auto points = static_cast<std::size_t>(grid.size());
   py::dict out;
@@ -156,7 +157,7 @@ py::dict momentum(const EntryHandle& e, const py::object& p, const std::optional
   const auto grid = gridArray(p, "p");
   PropertyRequest request = nothing();
   request.momentum = true;
-  request.pGrid = gridValues(grid);
+  request.pGrid = gridView(grid);
   Properties props = compute(e, std::move(request), jobs);
   py::dict out;
   out["n"] = ownedArray(std::move(props.momentum.density));
@@ -168,7 +169,7 @@ py::dict compton(const EntryHandle& e, const py::object& q, const std::optional<
   const auto grid = gridArray(q, "q");
   PropertyRequest request = nothing();
   request.compton = true;
-  request.pGrid = gridValues(grid);
+  request.pGrid = gridView(grid);
   Properties props = compute(e, std::move(request), jobs);
   py::dict out;
   out["J"] = ownedArray(std::move(props.momentum.compton));
@@ -184,7 +185,7 @@ py::dict formFactor(const EntryHandle& e, const py::object& s, const py::object&
   const auto grid = gridArray(byQ ? q : s, byQ ? "q" : "s");
   PropertyRequest request = nothing();
   request.formFactor = true;
-  request.sGrid = gridValues(grid);
+  request.sGrid = gridView(grid);
   request.scatteringVariable =
       byQ ? ScatteringVariable::kMomentumTransfer : ScatteringVariable::kSinThetaOverLambda;
   request.coreOrbitals = coreOf(wfOf(e), core);

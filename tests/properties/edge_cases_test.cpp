@@ -194,28 +194,37 @@ TEST(EdgeCases, ResultsDoNotDependOnTheThreads) {
 }
 
 // The totals alone (no orbital grids kept, as the module's density asks)
-// are the bits of the totals with them, on one thread and on several, and
-// rho is sum_i q_i R_i^2 / 4 pi of the kept orbitals (its definition).
+// are the bits of the totals with them, on one thread and on several (the
+// grid's runs of points shared out differently), also on a view of the
+// caller's points, which the results then hold as they are; and rho is
+// sum_i q_i R_i^2 / 4 pi of the kept orbitals (its definition).
 TEST(EdgeCases, DensityTotalsWithoutOrbitalGridsAreTheSame) {
   const auto same = [](const std::vector<double>& x, const std::vector<double>& y) {
     return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
   };
-  WorkPool pool(3);
+  WorkPool two(2), seven(7);
+  const std::vector<double> points = makeGrid({0.0, 60.0, 1001, false});
   for (const NamedWaveFunction& f : demoAtoms()) {
     SCOPED_TRACE(f.name);
     PropertyRequest request;
     request.expectations = request.momentum = request.compton = request.formFactor = false;
-    request.rGrid = makeGrid({0.0, 60.0, 1001, false});
+    request.rGrid = points;
     const Properties kept = computeProperties(f.wf, request);
     request.orbitalGrids = false;
-    for (WorkPool* threads : {static_cast<WorkPool*>(nullptr), &pool}) {
-      const Properties totals = computeProperties(f.wf, request, threads);
-      EXPECT_TRUE(totals.orbitals.empty() || totals.orbitals[0].radial.empty());
-      for (auto grid : {&DensityProfile::density, &DensityProfile::densityDerivative,
-                        &DensityProfile::densitySecondDerivative, &DensityProfile::laplacian,
-                        &DensityProfile::kineticEnergyDensity, &DensityProfile::radialDistribution,
-                        &DensityProfile::coreDensity, &DensityProfile::valenceDensity}) {
-        EXPECT_TRUE(same(kept.density.*grid, totals.density.*grid));
+    for (const bool view : {false, true}) {
+      if (view) request.rGrid = GridPoints::view(points);
+      for (WorkPool* threads : {static_cast<WorkPool*>(nullptr), &two, &seven}) {
+        const Properties totals = computeProperties(f.wf, request, threads);
+        EXPECT_TRUE(totals.orbitals.empty() || totals.orbitals[0].radial.empty());
+        if (view) {
+          EXPECT_EQ(totals.r.data(), points.data());  // not a copy
+        }
+        for (auto grid : {&DensityProfile::density, &DensityProfile::densityDerivative,
+                          &DensityProfile::densitySecondDerivative, &DensityProfile::laplacian,
+                          &DensityProfile::kineticEnergyDensity, &DensityProfile::radialDistribution,
+                          &DensityProfile::coreDensity, &DensityProfile::valenceDensity}) {
+          EXPECT_TRUE(same(kept.density.*grid, totals.density.*grid));
+        }
       }
     }
     for (std::size_t k = 0; k < request.rGrid.size(); ++k) {
