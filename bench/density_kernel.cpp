@@ -1,8 +1,8 @@
 // The C++ side of bench/python_density.py: the density of one library entry
-// on a logarithmic grid, computed in process on one thread, best of a few
-// runs, printed in seconds.
+// on a logarithmic grid, computed in process on JOBS threads (default 1),
+// best of a few runs, printed in seconds.
 //
-//   stotab_density_kernel LIBRARY LABEL POINTS [REPEATS]
+//   stotab_density_kernel LIBRARY LABEL POINTS [REPEATS [JOBS]]
 
 #include <algorithm>
 #include <chrono>
@@ -19,12 +19,13 @@
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: stotab_density_kernel LIBRARY LABEL POINTS [REPEATS]\n");
+    std::fprintf(stderr, "usage: stotab_density_kernel LIBRARY LABEL POINTS [REPEATS [JOBS]]\n");
     return 2;
   }
   const std::string label = argv[2];
   const long points = std::atol(argv[3]);
   const int repeats = argc > 4 ? std::atoi(argv[4]) : 5;
+  const int jobs = argc > 5 ? std::atoi(argv[5]) : 1;
   stotab::TextFile file(argv[1], stotab::TextFile::Mode::Read);
   stotab::LibraryScanner scanner(file);
   std::optional<stotab::LibraryEntry> found;
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   request.expectations = request.momentum = request.compton = request.formFactor = false;
   request.orbitalGrids = false;
   request.rGrid = stotab::makeGrid({1e-4, 40.0, points, true});
-  stotab::WorkPool pool(1);
+  stotab::WorkPool pool(jobs);
   double best = 1e300;
   for (int i = 0; i < repeats; ++i) {
     const auto start = std::chrono::steady_clock::now();

@@ -124,7 +124,7 @@ void formFactorOnGrid(const Group& group, const std::vector<double>& q, Chunk ch
 // the chunk's buffers otherwise, then the occupation-weighted sums over the
 // occupied orbitals, in orbital order at each point.
 void densityOnChunk(const std::vector<Group>& groups, std::span<const double> grid, Chunk chunk,
-                    bool keep, std::vector<OrbitalProperties>& orbitals, DensityProfile& d) {
+                    bool keep, std::vector<OrbitalProperties>& orbitals, const DensityTargets& d) {
   const std::size_t n = chunk.end - chunk.begin;
   const std::size_t count = orbitals.size();
   // Per orbital R, R', R'' (unless kept), R R' / r and (R / r)^2.
@@ -163,11 +163,11 @@ void densityOnChunk(const std::vector<Group>& groups, std::span<const double> gr
 
   // Sums density(i) * term(i, k) over the occupied orbitals into `total` and
   // into `core` or `valence` by the orbital's part.
-  const auto sum = [&](std::vector<double>& total, auto term, std::vector<double>* core = nullptr,
-                       std::vector<double>* valence = nullptr) {
+  const auto sum = [&](std::span<double> total, auto term, double* core = nullptr,
+                       double* valence = nullptr) {
     double* t = total.data() + chunk.begin;
-    double* c = core ? core->data() + chunk.begin : nullptr;
-    double* v = valence ? valence->data() + chunk.begin : nullptr;
+    double* c = core ? core + chunk.begin : nullptr;
+    double* v = valence ? valence + chunk.begin : nullptr;
     std::fill_n(t, n, 0.0);
     if (c) std::fill_n(c, n, 0.0);
     if (v) std::fill_n(v, n, 0.0);
@@ -184,8 +184,8 @@ void densityOnChunk(const std::vector<Group>& groups, std::span<const double> gr
     }
   };
   using Values = const properties::RadialOutput&;
-  sum(d.density, [](Values o, std::size_t k) { return o.R[k] * o.R[k]; }, &d.coreDensity,
-      &d.valenceDensity);
+  sum(d.density, [](Values o, std::size_t k) { return o.R[k] * o.R[k]; }, d.coreDensity.data(),
+      d.valenceDensity.data());
   sum(d.densityDerivative, [](Values o, std::size_t k) { return 2.0 * o.R[k] * o.dR[k]; });
   sum(d.densitySecondDerivative, [](Values o, std::size_t k) {
     return 2.0 * (o.dR[k] * o.dR[k] + o.R[k] * o.d2R[k]);
@@ -319,15 +319,31 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
     }
   }
   if (request.density) {
-    DensityProfile& d = result.density;
-    for (auto* total : {&d.density, &d.densityDerivative, &d.densitySecondDerivative, &d.laplacian,
-                        &d.kineticEnergyDensity, &d.radialDistribution, &d.coreDensity,
-                        &d.valenceDensity}) {
-      total->resize(request.rGrid.size());
+    DensityTargets targets;
+    if (request.densityTargets) {
+      targets = *request.densityTargets;
+    } else {
+      DensityProfile& d = result.density;
+      for (auto* total : {&d.density, &d.densityDerivative, &d.densitySecondDerivative,
+                          &d.laplacian, &d.kineticEnergyDensity, &d.radialDistribution,
+                          &d.coreDensity, &d.valenceDensity}) {
+        total->resize(request.rGrid.size());
+      }
+      targets = {d.density,   d.densityDerivative,    d.densitySecondDerivative,
+                 d.laplacian, d.kineticEnergyDensity, d.radialDistribution,
+                 d.coreDensity, d.valenceDensity};
+    }
+    for (const std::span<double> target :
+         {targets.density, targets.densityDerivative, targets.densitySecondDerivative,
+          targets.laplacian, targets.kineticEnergyDensity, targets.radialDistribution,
+          targets.coreDensity, targets.valenceDensity}) {
+      if (target.size() != request.rGrid.size()) {
+        throw std::invalid_argument("a density target is not as long as the r grid");
+      }
     }
     for (Chunk chunk : chunksOf(request.rGrid.size())) {
-      tasks.push_back([&, chunk] {
-        densityOnChunk(groups, request.rGrid, chunk, request.orbitalGrids, orbitals, d);
+      tasks.push_back([&, chunk, targets] {
+        densityOnChunk(groups, request.rGrid, chunk, request.orbitalGrids, orbitals, targets);
       });
     }
   }

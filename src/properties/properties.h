@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -109,12 +110,23 @@ enum class ScatteringVariable {
   kMomentumTransfer,    // q = 4 pi s in inverse bohr
 };
 
+// Where the density's totals go when the caller holds the arrays: runs as
+// long as the r grid, in the order of DensityProfile.
+struct DensityTargets {
+  std::span<double> density, densityDerivative, densitySecondDerivative, laplacian,
+      kineticEnergyDensity, radialDistribution, coreDensity, valenceDensity;
+};
+
 struct PropertyRequest {
   bool expectations = true;  // <r^k>, <p^k>, rho(0), cusp ratios
   bool density = true;       // R_i, R_i', R_i'', rho and the rest on rGrid
   // With density: keep R_i, R_i', R_i'' of each orbital on rGrid. Without,
   // only the totals are made, a run of points at a time (the same bits).
   bool orbitalGrids = true;
+  // With density: the totals go to these (each point written once, so they
+  // need not be initialised) instead of into Properties::density, which
+  // stays empty. Each must be as long as rGrid.
+  std::optional<DensityTargets> densityTargets;
   bool momentum = true;      // chi_i and n(p) on pGrid
   bool compton = true;       // J_i(q) and J(q) on pGrid, at q = p
   bool formFactor = true;    // f0 on sGrid
@@ -218,7 +230,8 @@ inline double meanPPower(const PExpectations& values, int k) { return values[k -
 
 // Everything `request` asks for, with the orbitals shared out over `pool`
 // when given. The results do not depend on the pool. Throws
-// std::invalid_argument when request.coreOrbitals does not validate.
+// std::invalid_argument when request.coreOrbitals does not validate or a
+// density target is not as long as the r grid.
 Properties computeProperties(const WaveFunction& wf, const PropertyRequest& request,
                              WorkPool* pool = nullptr);
 

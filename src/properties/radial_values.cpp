@@ -126,8 +126,10 @@ struct ChunkPoints {
 };
 
 // Whether every product of the term on the chunk, its derivatives' parts
-// included, is below a tenth of the smallest subnormal for certain: such a
-// term adds exactly zero (the case of a fast exponential far out on a grid).
+// included, is below e^-750 (a twenty-fifth of the smallest subnormal) for
+// certain: such a term adds exactly zero (the case of a fast exponential far
+// out on a grid), and leaving it out gives the same bits (a sum that starts
+// at +0 is never -0, so adding a zero of either sign leaves it as it is).
 bool vanishesOnChunk(std::span<const OrbitalBasis* const> bases, std::size_t k,
                      const ChunkPoints& points) {
   const Term& shared = bases.front()->terms[k];
@@ -148,7 +150,7 @@ bool vanishesOnChunk(std::span<const OrbitalBasis* const> bases, std::size_t k,
   const double coefficient = std::max({1.0, std::fabs(m), a, std::fabs(m * (m - 1.0)),
                                        std::fabs(2.0 * a * m), a * a});
   const double bound = logCn + shape + inverse + std::log(3.0 * coefficient);
-  return bound < -800.0;
+  return bound < -750.0;
 }
 
 // How one orbital takes one term on a chunk.

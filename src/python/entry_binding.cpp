@@ -125,17 +125,21 @@ py::dict density(const EntryHandle& e, const py::object& r, const py::object& co
   request.orbitalGrids = false;  // the totals only
   request.rGrid = gridView(grid);
   request.coreOrbitals = coreOf(wfOf(e), core);
-  Properties props = compute(e, std::move(request), jobs);
-  DensityProfile& d = props.density;
+  // The totals go straight into arrays of numpy's, not yet initialised: the
+  // threads write each point once.
+  constexpr const char* kNames[] = {"rho", "rho_prime", "rho_second", "laplacian", "tau",
+                                    "radial_distribution", "rho_core", "rho_valence"};
+  const auto points = static_cast<std::size_t>(grid.size());
   py::dict out;
-  out["rho"] = ownedArray(std::move(d.density));
-  out["rho_prime"] = ownedArray(std::move(d.densityDerivative));
-  out["rho_second"] = ownedArray(std::move(d.densitySecondDerivative));
-  out["laplacian"] = ownedArray(std::move(d.laplacian));
-  out["tau"] = ownedArray(std::move(d.kineticEnergyDensity));
-  out["radial_distribution"] = ownedArray(std::move(d.radialDistribution));
-  out["rho_core"] = ownedArray(std::move(d.coreDensity));
-  out["rho_valence"] = ownedArray(std::move(d.valenceDensity));
+  std::vector<std::span<double>> spans;
+  for (const char* name : kNames) {
+    py::array_t<double> values(static_cast<py::ssize_t>(points));
+    spans.emplace_back(values.mutable_data(), points);
+    out[name] = values;
+  }
+  request.densityTargets =
+      DensityTargets{spans[0], spans[1], spans[2], spans[3], spans[4], spans[5], spans[6], spans[7]};
+  compute(e, std::move(request), jobs);
   return out;
 }
 
