@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "library/library_scan.h"
@@ -46,11 +49,17 @@ int main(int argc, char** argv) {
   request.rGrid = stotab::makeGrid({1e-4, 40.0, points, true});
   stotab::WorkPool pool(jobs);
   double best = 1e300;
+  const std::size_t n = request.rGrid.size();
   for (int i = 0; i < repeats; ++i) {
     const auto start = std::chrono::steady_clock::now();
+    // Into eight arrays left uninitialised, as the module's are.
+    const auto totals = std::make_unique_for_overwrite<double[]>(8 * n);
+    const auto part = [&](std::size_t k) { return std::span(totals.get() + k * n, n); };
+    request.densityTargets = stotab::DensityTargets{part(0), part(1), part(2), part(3),
+                                                    part(4), part(5), part(6), part(7)};
     const stotab::Properties props = stotab::computeProperties(*found->wf, request, &pool);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (props.density.density.size() != request.rGrid.size()) return 1;
+    if (!std::isfinite(totals[n / 2])) return 1;
     best = std::min(best, took.count());
   }
   std::printf("%.6f\n", best);

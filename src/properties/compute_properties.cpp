@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -127,12 +128,13 @@ void densityOnChunk(const std::vector<Group>& groups, std::span<const double> gr
                     bool keep, std::vector<OrbitalProperties>& orbitals, const DensityTargets& d) {
   const std::size_t n = chunk.end - chunk.begin;
   const std::size_t count = orbitals.size();
-  // Per orbital R, R', R'' (unless kept), R R' / r and (R / r)^2.
+  // Per orbital R, R', R'' (unless kept), R R' / r and (R / r)^2: every
+  // point of each is written by radialValues, so left uninitialised.
   const std::size_t own = keep ? 2 : 5;
-  std::vector<double> local(own * n * count);
+  const auto local = std::make_unique_for_overwrite<double[]>(own * n * count);
   std::vector<properties::RadialOutput> values(count);
   for (std::size_t i = 0; i < count; ++i) {
-    double* at = local.data() + own * n * i;
+    double* at = local.get() + own * n * i;
     const auto next = [&] {
       const std::span<double> buffer(at, n);
       at += n;
