@@ -117,6 +117,10 @@ STOTAB_LANES_INLINE void expInRange(Lanes (&v)[G]) {
   }
 }
 
+// std::exp(v): +0 below -746 without the call (std::exp rounds every value
+// below half the smallest subnormal, e^-745.13, to +0 as well).
+inline double expOrZero(double v) { return v < -746.0 ? 0.0 : std::exp(v); }
+
 // What one chunk of points shares among the terms: r and 1 / r, padded to
 // whole lanes with copies of the last point.
 struct ChunkPoints {
@@ -292,6 +296,7 @@ STOTAB_LANES_INLINE void radialValuesAwayBody(std::span<const OrbitalBasis* cons
   // without calls.
   std::vector<double> logged;
   std::vector<std::size_t> loggedAt(count * terms, 0);
+  std::vector<double> logs;  // log r, where the route has needed it (NaN before)
 
   for (std::size_t k = 0; k < terms; ++k) {
     if (vanishesOnChunk(bases, k, points)) continue;
@@ -357,9 +362,10 @@ STOTAB_LANES_INLINE void radialValuesAwayBody(std::span<const OrbitalBasis* cons
       }
       routes[o * terms + k] = Route::kLogged;
       if (!exact) {
-        for (std::size_t j = 0; j < points.x.size(); ++j) e[j] = std::exp(-a * points.x[j]);
+        for (std::size_t j = 0; j < points.x.size(); ++j) e[j] = expOrZero(-a * points.x[j]);
         exact = true;
       }
+      if (logs.empty()) logs.assign(points.x.size(), kNaN);
       loggedAt[o * terms + k] = logged.size();
       logged.resize(logged.size() + 3 * points.x.size());
       double* values = logged.data() + loggedAt[o * terms + k];
@@ -375,11 +381,12 @@ STOTAB_LANES_INLINE void radialValuesAwayBody(std::span<const OrbitalBasis* cons
           double minus2 = minus1 / x;
           if (!(t.direct && e[j] >= DBL_MIN && finiteNormal(p[j]) && finiteNormal(zero) &&
                 finiteNormal(minus1) && finiteNormal(minus2))) {
-            const double logX = std::log(x);
+            if (std::isnan(logs[j])) logs[j] = std::log(x);
+            const double logX = logs[j];
             const double L = t.logAbsCn + static_cast<double>(t.n - 1) * logX - t.alpha * x;
-            minus2 = t.sign * std::exp(L - 2.0 * logX);
-            minus1 = t.sign * std::exp(L - logX);
-            zero = t.sign * std::exp(L);
+            minus2 = t.sign * expOrZero(L - 2.0 * logX);
+            minus1 = t.sign * expOrZero(L - logX);
+            zero = t.sign * expOrZero(L);
           }
           double* place = values + 3 * b * kLanes + static_cast<std::size_t>(l);
           place[0] = zero;
