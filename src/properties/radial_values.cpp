@@ -187,6 +187,12 @@ STOTAB_LANES_INLINE void expOfBlocks(double a, const double* x, double* e, std::
 constexpr std::size_t kShapes = 5;
 enum Shape : std::size_t { kR0, kR1, kDR, kDROverR, kD2R };
 
+// Where the kLanes values of shape s of term k at run b sit among a chunk's
+// shapes (runs of lanes outermost, so that an orbital's sums read them in order).
+constexpr std::size_t shapeIndex(std::size_t terms, std::size_t b, std::size_t k, Shape s) {
+  return ((b * terms + k) * kShapes + s) * kLanes;
+}
+
 // What the sums of one orbital read of a chunk's terms.
 struct ChunkTerms {
   const double* shapes;  // per run of lanes, term and Shape, kLanes values
@@ -196,7 +202,7 @@ struct ChunkTerms {
   const std::size_t* loggedAt;  // where each orbital's term starts in `logged`
 
   const double* shape(std::size_t b, std::size_t k, Shape s) const {
-    return shapes + ((b * terms + k) * kShapes + s) * kLanes;
+    return shapes + shapeIndex(terms, b, k, s);
   }
 };
 
@@ -282,8 +288,8 @@ STOTAB_LANES_INLINE void radialValuesAwayBody(std::span<const OrbitalBasis* cons
   // Every value is written before it is read: left uninitialised.
   const auto shapes = std::make_unique_for_overwrite<double[]>(blocks * terms * kShapes * kLanes);
   const auto shapeAt = [&](std::size_t b, std::size_t k, Shape s) {
-    return shapes.get() + ((b * terms + k) * kShapes + s) * kLanes;
-  };  // as ChunkTerms::shape
+    return shapes.get() + shapeIndex(terms, b, k, s);
+  };
   std::vector<Route> routes(count * terms, Route::kNone);
   // e^(-alpha r) by expInRange, one term at a time: a loop of its own, so that
   // the processor overlaps the long chains of dependent steps of its points.
