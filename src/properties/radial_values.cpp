@@ -1,10 +1,10 @@
 #include "properties/radial_values.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -60,6 +60,16 @@ namespace {
 using LaneBits = std::int64_t __attribute__((vector_size(kLanes * sizeof(std::int64_t))));
 using LaneWords = std::uint64_t __attribute__((vector_size(kLanes * sizeof(std::uint64_t))));
 
+// The bits of one vector as another of the same size (a copy, which the
+// compiler makes nothing of; std::bit_cast of vector types trips UBSan).
+template <typename To, typename From>
+STOTAB_LANES_INLINE To lanesAs(const From& v) {
+  static_assert(sizeof(To) == sizeof(From));
+  To out;
+  std::memcpy(&out, &v, sizeof out);
+  return out;
+}
+
 // The smallest and the largest of runs of magnitudes (minpd and maxpd; NaN
 // is left out, and where it could arise the range already fails, see below).
 STOTAB_LANES_INLINE void widen(Lanes m, Lanes& smallest, Lanes& largest) {
@@ -75,8 +85,8 @@ STOTAB_LANES_INLINE Lanes lanesAt(const double* p) {
 
 STOTAB_LANES_INLINE Lanes magnitudeOf(Lanes x) {
   constexpr std::int64_t kAllButSign = std::numeric_limits<std::int64_t>::max();
-  return std::bit_cast<Lanes>(std::bit_cast<LaneBits>(x) &
-                              LaneBits{kAllButSign, kAllButSign, kAllButSign, kAllButSign});
+  return lanesAs<Lanes>(lanesAs<LaneBits>(x) &
+                        LaneBits{kAllButSign, kAllButSign, kAllButSign, kAllButSign});
 }
 
 // exp(y) for -700 <= y <= 700 (a normal number there), in IEEE additions and
@@ -112,8 +122,8 @@ STOTAB_LANES_INLINE void expInRange(Lanes (&v)[G]) {
   // 2^k (unsigned: the arithmetic wraps, as two's complement needs).
 #pragma GCC unroll 4
   for (int g = 0; g < G; ++g) {
-    const LaneWords k2 = std::bit_cast<LaneWords>(shifted[g]) - std::bit_cast<LaneWords>(shift);
-    v[g] = std::bit_cast<Lanes>(std::bit_cast<LaneWords>(p[g]) + (k2 << 52));
+    const LaneWords k2 = lanesAs<LaneWords>(shifted[g]) - lanesAs<LaneWords>(shift);
+    v[g] = lanesAs<Lanes>(lanesAs<LaneWords>(p[g]) + (k2 << 52));
   }
 }
 
