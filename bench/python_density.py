@@ -69,7 +69,9 @@ def main():
     jobs = default_jobs()
 
     def kernel(threads):
-        return float(subprocess.run([args.kernel, args.library, args.label, str(args.points), "1",
+        # The better of two runs in one process: the second finds its memory
+        # warm, as the module's runs after the first do.
+        return float(subprocess.run([args.kernel, args.library, args.label, str(args.points), "2",
                                      str(threads)], check=True, capture_output=True,
                                     text=True).stdout)
 
