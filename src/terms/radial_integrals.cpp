@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "terms/integer_power.h"
+
 namespace stotab::terms {
 
 namespace {
@@ -144,19 +146,6 @@ Scaled finiteSeries(double r, int m, int M) {
 //   A = sum_(i=0..q-k-1) prod_(t<i) (q-k-1-t) / (p+k+2+t) (x/y)^i,
 //   B = sum_(i=0..p-k-1) prod_(t<i) (p-k-1-t) / (q+k+2+t) (y/x)^i,
 // with s, x, y and pmf = C(N, p) x^p y^q as below: no cancellation anywhere.
-// x^n for n >= 0 by repeated squaring: at most 2 log2(n) roundings, a few
-// times faster than pow.
-double integerPower(double x, int n) {
-  double result = 1.0;
-  double square = x;
-  while (n > 0) {
-    if (n & 1) result *= square;
-    n >>= 1;
-    if (n > 0) square *= square;
-  }
-  return result;
-}
-
 // What the expectations of two densities share for every k.
 struct PairGeometry {
   int p = 0;
@@ -316,181 +305,6 @@ double orbitalNorm(const WfTable& orbital) {
     for (const Term& b : terms) norm += a.C * b.C * normalisedOverlap(a.n, a.alpha, b.n, b.alpha);
   }
   return norm;
-}
-
-}  // namespace stotab::terms
-
-namespace stotab::terms {
-
-namespace {
-
-struct BasisTerm {
-  int n = 0;
-  double alpha = 0.0;
-  friend auto operator<=>(const BasisTerm&, const BasisTerm&) = default;
-};
-
-struct GridPoint {
-  int p = 0;
-  double beta = 0.0;
-  friend auto operator<=>(const GridPoint&, const GridPoint&) = default;
-};
-
-// The products of two bases: their distinct (power, exponent) points and,
-// for each pair of basis terms, its point and its overlap.
-struct Grid {
-  std::vector<GridPoint> points;
-  std::vector<std::size_t> pointOf;  // [a * size(B) + b]
-  std::vector<double> overlap;       // [a * size(B) + b]
-};
-
-}  // namespace
-
-struct TwoElectronIntegrals::State {
-  std::vector<std::vector<BasisTerm>> bases;   // distinct bases
-  std::vector<std::size_t> basisOf;            // per orbital
-  std::vector<std::vector<double>> coefficients;  // per orbital, on its basis
-  std::map<std::pair<std::size_t, std::size_t>, Grid> grids;
-  std::map<std::tuple<std::size_t, std::size_t, std::size_t, std::size_t, int>, std::vector<double>>
-      expectations;
-  std::map<std::tuple<std::size_t, std::size_t, std::size_t, std::size_t>,
-           std::vector<PairGeometry>>
-      geometries;
-
-  // The shared parts of the expectations between grid (A, B) and grid (C, D), row-major.
-  const std::vector<PairGeometry>& geometry(std::size_t A, std::size_t B, std::size_t C,
-                                            std::size_t D) {
-    const auto key = std::make_tuple(A, B, C, D);
-    auto it = geometries.find(key);
-    if (it != geometries.end()) return it->second;
-    const Grid& one = grid(A, B);
-    const Grid& two = grid(C, D);
-    // Of a grid with itself only the upper triangle is used (the expectation is symmetric).
-    const bool same = (A == C && B == D);
-    const std::size_t cols = two.points.size();
-    std::vector<PairGeometry> g(one.points.size() * cols);
-    for (std::size_t r = 0; r < one.points.size(); ++r) {
-      for (std::size_t c = same ? r : 0; c < cols; ++c) {
-        g[r * cols + c] =
-            pairGeometry(one.points[r].p, one.points[r].beta, two.points[c].p, two.points[c].beta);
-      }
-    }
-    return geometries.emplace(key, std::move(g)).first->second;
-  }
-
-  const Grid& grid(std::size_t A, std::size_t B) {
-    auto it = grids.find({A, B});
-    if (it != grids.end()) return it->second;
-    Grid g;
-    const auto& a = bases[A];
-    const auto& b = bases[B];
-    std::map<GridPoint, std::size_t> index;
-    for (const BasisTerm& x : a) {
-      for (const BasisTerm& y : b) {
-        const GridPoint point{x.n + y.n, x.alpha + y.alpha};
-        auto [where, inserted] = index.try_emplace(point, g.points.size());
-        if (inserted) g.points.push_back(point);
-        g.pointOf.push_back(where->second);
-        g.overlap.push_back(normalisedOverlap(x.n, x.alpha, y.n, y.alpha));
-      }
-    }
-    return grids.emplace(std::make_pair(A, B), std::move(g)).first->second;
-  }
-
-  // The density of orbitals i and j on the grid of their bases.
-  std::vector<double> density(int i, int j) {
-    const std::size_t A = basisOf[i];
-    const std::size_t B = basisOf[j];
-    const Grid& g = grid(A, B);
-    std::vector<double> w(g.points.size(), 0.0);
-    const std::vector<double>& ci = coefficients[i];
-    const std::vector<double>& cj = coefficients[j];
-    for (std::size_t a = 0; a < ci.size(); ++a) {
-      for (std::size_t b = 0; b < cj.size(); ++b) {
-        const std::size_t at = a * cj.size() + b;
-        w[g.pointOf[at]] += ci[a] * cj[b] * g.overlap[at];
-      }
-    }
-    return w;
-  }
-
-  // Expectations between the points of grid (A, B) and of grid (C, D), row-major.
-  const std::vector<double>& expectation(std::size_t A, std::size_t B, std::size_t C, std::size_t D, int k) {
-    const auto key = std::make_tuple(A, B, C, D, k);
-    auto it = expectations.find(key);
-    if (it != expectations.end()) return it->second;
-    const Grid& one = grid(A, B);
-    const Grid& two = grid(C, D);
-    const std::size_t rows = one.points.size();
-    const std::size_t cols = two.points.size();
-    std::vector<double> e(rows * cols);
-    const bool same = (A == C && B == D);
-    const std::vector<PairGeometry>& shared = geometry(A, B, C, D);
-    for (std::size_t r = 0; r < rows; ++r) {
-      for (std::size_t c = same ? r : 0; c < cols; ++c) {
-        const PairGeometry& g = shared[r * cols + c];
-        e[r * cols + c] = (g.p >= k + 1 && g.q >= k + 1)
-                              ? finitePairExpectation(g, k)
-                              : gammaPairExpectation(one.points[r].p, one.points[r].beta,
-                                                     two.points[c].p, two.points[c].beta, k);
-        if (same) e[c * cols + r] = e[r * cols + c];
-      }
-    }
-    return expectations.emplace(key, std::move(e)).first->second;
-  }
-
-  double form(const std::vector<double>& u, const std::vector<double>& e, const std::vector<double>& v) {
-    double total = 0.0;
-    for (std::size_t r = 0; r < u.size(); ++r) {
-      if (u[r] == 0.0) continue;
-      double row = 0.0;
-      for (std::size_t c = 0; c < v.size(); ++c) row += e[r * v.size() + c] * v[c];
-      total += u[r] * row;
-    }
-    return total;
-  }
-};
-
-TwoElectronIntegrals::TwoElectronIntegrals(std::vector<const WfTable*> orbitals)
-    : state_(std::make_unique<State>()) {
-  std::map<std::vector<BasisTerm>, std::size_t> known;
-  for (const WfTable* orbital : orbitals) {
-    // The orbital's basis: its distinct terms, sorted; equal terms add their coefficients.
-    std::map<BasisTerm, double> terms;
-    for (int j = 0; j < termCount(*orbital); ++j) {
-      const StoTerm& t = orbital->terms[j];
-      terms[{principalOf(t.nl), t.alpha}] += t.C;
-    }
-    std::vector<BasisTerm> basis;
-    std::vector<double> c;
-    for (const auto& [term, C] : terms) {
-      basis.push_back(term);
-      c.push_back(C);
-    }
-    auto [it, inserted] = known.try_emplace(basis, state_->bases.size());
-    if (inserted) state_->bases.push_back(basis);
-    state_->basisOf.push_back(it->second);
-    state_->coefficients.push_back(std::move(c));
-  }
-}
-
-TwoElectronIntegrals::~TwoElectronIntegrals() = default;
-
-double TwoElectronIntegrals::F(int i, int j, int k) {
-  State& s = *state_;
-  const std::vector<double> u = s.density(i, i);
-  const std::vector<double> v = s.density(j, j);
-  const std::size_t A = s.basisOf[i];
-  const std::size_t B = s.basisOf[j];
-  return s.form(u, s.expectation(A, A, B, B, k), v);
-}
-
-double TwoElectronIntegrals::G(int i, int j, int k) {
-  State& s = *state_;
-  const std::vector<double> u = s.density(i, j);
-  const std::size_t A = s.basisOf[i];
-  const std::size_t B = s.basisOf[j];
-  return s.form(u, s.expectation(A, B, A, B, k), u);
 }
 
 }  // namespace stotab::terms
