@@ -1,8 +1,12 @@
 #include "driver/run.h"
 
+#include <sys/mman.h>
+
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "core/fatal.h"
 #include "driver/console_diagnostics.h"
@@ -41,6 +45,23 @@ struct RunFiles {
   }
 };
 
+// The evaluation's tables (about 126 KB) hold the zeros of Evaluation{} before
+// they are filled. Anonymous pages from the system are those zeros already
+// and cost nothing until touched, where writing them would fault in every
+// page: a light run uses few of them.
+struct UnmapPages {
+  std::size_t bytes = 0;
+  void operator()(void* memory) const noexcept { ::munmap(memory, bytes); }
+};
+template <typename T>
+std::unique_ptr<T, UnmapPages> allocateZeroPages() {
+  static_assert(std::is_aggregate_v<T> && std::is_trivially_destructible_v<T>,
+                "zero pages may only stand for the value-initialisation of a plain aggregate");
+  void* memory = ::mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  return std::unique_ptr<T, UnmapPages>(static_cast<T*>(memory), UnmapPages{sizeof(T)});
+}
+
 void runSteps(RunFiles& files, Console& console) {
   auto wf = std::make_unique<WaveFunction>();
   checkDistinctFiles({kSelectionFileName, kLibraryFileName},
@@ -57,7 +78,7 @@ void runSteps(RunFiles& files, Console& console) {
   files.scratch = std::make_unique<TextFile>(kScratchFileName, TextFile::Mode::Update);
   loadWaveFunction(selection, *wf, *files.report, *files.scratch, console);
 
-  auto results = std::make_unique<Evaluation>();
+  const auto results = allocateZeroPages<Evaluation>();
   ConsoleDiagnostics diagnostics(console);
   WorkPool pool(defaultJobCount());
   evaluateWaveFunction(*wf, *results, diagnostics, EvaluationResources{&pool});

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/wave_function.h"
+
 namespace stotab {
 
 struct Shell {
@@ -22,9 +24,6 @@ struct Shell {
 // The largest principal quantum number read: beyond any table's, and far
 // within what an nl code (10 n + l) can hold.
 inline constexpr std::int32_t kLargestN = 1000;
-
-// Electrons a shell of orbital momentum l holds when full: 4 l + 2.
-constexpr std::int32_t shellCapacity(std::int32_t l) { return 4 * l + 2; }
 
 // The shells in the order the text gives them, or nullopt with `problem`
 // set. Each shell once; occupations within 0..capacity; n above l.

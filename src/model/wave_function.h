@@ -55,4 +55,7 @@ constexpr int termCount(const WfTable& table) { return std::clamp(table.nterms, 
 constexpr std::int32_t principalOf(std::int32_t nl) { return nl / 10; }
 constexpr std::int32_t angularOf(std::int32_t nl) { return nl % 10; }
 
+// Electrons a shell of orbital momentum l holds when full: 2 (2 l + 1).
+constexpr std::int32_t shellCapacity(std::int32_t l) { return 4 * l + 2; }
+
 }  // namespace stotab

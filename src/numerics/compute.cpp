@@ -2,6 +2,24 @@
 
 #include "parallel/work_pool.h"
 
+#if defined(__has_include)
+#if __has_include(<sys/platform/x86.h>)
+// The header is C: its inline functions return _Bool, which g++ takes as an
+// extension and clang++ does not.
+#if defined(__clang__)
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
+#define STOTAB_GLIBC_CPU_FEATURES 1
+#endif
+#endif
+#ifndef STOTAB_GLIBC_CPU_FEATURES
+#define STOTAB_GLIBC_CPU_FEATURES 0
+#endif
+
 namespace stotab {
 
 Compute Compute::of(const EvaluationResources& resources) {
@@ -34,7 +52,13 @@ void Compute::forEach(std::size_t count, const std::function<void(std::size_t)>&
 }
 
 bool processorHasAvx2() {
-#if defined(__x86_64__) || defined(__i386__)
+#if (defined(__x86_64__) || defined(__i386__)) && STOTAB_GLIBC_CPU_FEATURES
+  // The C library has read the processor's features at start-up, and "active"
+  // means the system saves the 256-bit registers too. The compiler's own check
+  // would bring a constructor that asks the processor again at every start,
+  // which under a hypervisor costs a light run a tenth of its time.
+  return CPU_FEATURE_ACTIVE(AVX2);
+#elif defined(__x86_64__) || defined(__i386__)
   // The compiler's runtime checks the feature bit and that the system saves
   // the 256-bit registers.
   static const bool has = __builtin_cpu_supports("avx2");

@@ -59,7 +59,7 @@ ExpressionCoverage expressionCoverage(const WaveFunction& wf) {
   for (int i = 0; i < orbitalCount(wf); ++i) {
     const WfTable& table = wf.tables[i];
     const ExpressionShell shell{table.nl, angularOf(table.nl), table.occupation};
-    const std::int64_t capacity = 4 * std::int64_t{shell.l} + 2;
+    const std::int32_t capacity = shellCapacity(shell.l);
     if (shell.q <= 0 || shell.l < 0 || shell.q > capacity) continue;
     if (shell.l > kLargestCoupledL && !coverage.uncoupled) coverage.uncoupled = shell;
     if (shell.q > kLargestPairCountedShell) coverage.squaredPairs.push_back(shell);

@@ -31,14 +31,14 @@ std::vector<int> defaultCoreOrbitals(const WaveFunction& wf) {
   for (const NobleGasCore& core : kNobleGasCores) {
     if (core.electrons >= electrons) continue;
     const std::span<const std::int32_t> shells(kCoreShells.data(), static_cast<std::size_t>(core.shellCount));
-    // Each shell of the core, held fully occupied: 2(2l + 1) electrons in the
+    // Each shell of the core, held fully occupied: all its electrons in the
     // orbitals of its nl code.
     const bool full = std::all_of(shells.begin(), shells.end(), [&](std::int32_t nl) {
       std::int64_t held = 0;
       for (int i = 0; i < orbitals; ++i) {
         if (wf.tables[i].nl == nl) held += wf.tables[i].occupation;
       }
-      return held == 2 * (2 * angularOf(nl) + 1);
+      return held == shellCapacity(angularOf(nl));
     });
     if (!full) continue;
     std::vector<int> indices;

@@ -72,7 +72,7 @@ std::vector<Rational> innerPair(int l, int m1, int s1, int m2, int s2) {
 
 OpenShell openShell(int position, const ShellShape& shape) {
   const int l = shape.l;
-  const int size = 2 * (2 * l + 1);
+  const int size = shellCapacity(l);
   if (size > 30) throw std::overflow_error("an open shell with l above 7");
   OpenShell shell{position, l, {}, 0, 0};
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "model/wave_function.h"
 #include "terms/rational.h"
 
 namespace stotab::terms {
@@ -67,7 +68,6 @@ std::vector<TermSum> allTermSums(const Configuration& configuration);
 // enumerate; beyond, they throw std::length_error.
 inline constexpr std::int64_t kMaxDeterminants = 20'000'000;
 
-// Electrons a shell of orbital momentum l holds when full.
-constexpr int shellCapacity(int l) { return 4 * l + 2; }
+using stotab::shellCapacity;
 
 }  // namespace stotab::terms

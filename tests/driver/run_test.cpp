@@ -1,11 +1,15 @@
 // Whole runs of the built tool in a scratch directory: the selection file, the
 // closing sequence on standard output, the fatal reports and the file rules.
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "numerics/evaluation.h"
 #include "support/test_support.h"
 
 namespace stotab {
@@ -188,6 +192,14 @@ TEST_F(RunTest, MissingSelectionLeavesAnExistingReportAsItWas) {
   const auto result = runTool(dir.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(out(), "kept from the last run\r\n");
+}
+
+// The run takes its evaluation's tables from fresh zero pages in place of
+// Evaluation{}: that holds only while every member starts as zero bytes.
+TEST(RunMemory, ValueInitialisedEvaluationIsZeroBytes) {
+  const auto evaluation = std::make_unique<Evaluation>();
+  const auto* bytes = reinterpret_cast<const std::byte*>(evaluation.get());
+  EXPECT_TRUE(std::all_of(bytes, bytes + sizeof(Evaluation), [](std::byte b) { return b == std::byte{0}; }));
 }
 
 TEST(CommandLine, HelpVersionAndUsageErrors) {

@@ -61,9 +61,10 @@ TEST(GridReach, OneTermBeyondARadiusIsTheIncompleteGammaFunction) {
 
 // Published atoms: the closed form against quadrature of 4 pi r^2 rho.
 TEST(GridReach, BeyondARadiusAgreesWithQuadrature) {
-  for (const auto& [name, wf] : demoAtoms()) {
+  for (const auto& [name, atom] : demoAtoms()) {
     if (name != "Ar" && name != "Nb") continue;
     SCOPED_TRACE(name);
+    const WaveFunction& wf = atom;  // a lambda may not capture a structured binding (clang++ 14)
     const auto evaluation = evaluationOf(wf);
     const double electrons = occupiedNorm(wf, *evaluation);
     for (double radius : {1.0, 4.0, 12.0}) {
@@ -91,8 +92,9 @@ TEST(GridReach, BeyondAMomentumAgreesWithQuadrature) {
     EXPECT_TRUE(relativelyNear(fractionBeyondMomentum(hydrogenLike, momentum), beyond, 1e-12))
         << "P = " << momentum;
   }
-  for (const auto& [name, wf] : demoAtoms()) {
+  for (const auto& [name, atom] : demoAtoms()) {
     if (name != "Ar") continue;
+    const WaveFunction& wf = atom;
     const auto evaluation = evaluationOf(wf);
     const double electrons = occupiedNorm(wf, *evaluation);
     for (double momentum : {2.0, 20.0, 100.0}) {
