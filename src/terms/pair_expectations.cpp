@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "terms/integer_power.h"
 #include "terms/radial_integrals.h"
 
 namespace stotab::terms {
@@ -71,6 +70,38 @@ void horner(const std::vector<double>& c, const double* t, double* h, std::size_
   }
 }
 
+// power[x] = base[x]^n for x in [begin, end) by repeated squaring (base is
+// squared in place), all points in step.
+void powers(double* base, int n, double* power, std::size_t begin, std::size_t end) {
+  for (std::size_t x = begin; x < end; ++x) power[x] = 1.0;
+  while (n > 0) {
+    if (n & 1) {
+      for (std::size_t x = begin; x < end; ++x) power[x] *= base[x];
+    }
+    n >>= 1;
+    if (n > 0) {
+      for (std::size_t x = begin; x < end; ++x) base[x] *= base[x];
+    }
+  }
+}
+
+// The lower triangle of a symmetric table from the upper one (in the sorted
+// order `order`), a block at a time so that the transposed writes stay in
+// the cache.
+void mirror(std::vector<double>& table, const std::vector<std::size_t>& order) {
+  constexpr std::size_t kBlock = 16;
+  const std::size_t n = order.size();
+  for (std::size_t i0 = 0; i0 < n; i0 += kBlock) {
+    for (std::size_t j0 = i0; j0 < n; j0 += kBlock) {
+      for (std::size_t i = i0; i < std::min(n, i0 + kBlock); ++i) {
+        for (std::size_t j = std::max(j0, i + 1); j < std::min(n, j0 + kBlock); ++j) {
+          table[order[j] * n + order[i]] = table[order[i] * n + order[j]];
+        }
+      }
+    }
+  }
+}
+
 // The positions of `points` sorted by (power, exponent).
 std::vector<std::size_t> sortedOrder(const std::vector<GammaDensity>& points) {
   std::vector<std::size_t> order(points.size());
@@ -116,7 +147,7 @@ std::vector<double> PairExpectations::table(int k) const {
     beta[j] = columns_[columnOrder_[j]].beta;
     power[j] = columns_[columnOrder_[j]].p;
   }
-  std::vector<double> ratio(C), scale(C), h(C);
+  std::vector<double> sum(C), ratio(C), share(C), scale(C), h(C);
   for (std::size_t i = 0; i < R; ++i) {
     const GammaDensity& a = rows_[rowOrder_[i]];
     const std::size_t at = rowOrder_[i] * C;
@@ -128,17 +159,18 @@ std::vector<double> PairExpectations::table(int k) const {
       while (end < C && power[end] == q) ++end;
       std::size_t split = begin;
       while (split < end && beta[split] < a.beta) ++split;
-      const int exponent = a.p + q + 1;
       for (std::size_t j = begin; j < split; ++j) {
-        const double s = a.beta + beta[j];
+        sum[j] = a.beta + beta[j];
         ratio[j] = beta[j] / a.beta;
-        scale[j] = s * integerPower(a.beta / s, exponent);
+        share[j] = a.beta / sum[j];
       }
       for (std::size_t j = split; j < end; ++j) {
-        const double s = a.beta + beta[j];
+        sum[j] = a.beta + beta[j];
         ratio[j] = a.beta / beta[j];
-        scale[j] = s * integerPower(beta[j] / s, exponent);
+        share[j] = beta[j] / sum[j];
       }
+      powers(share.data(), a.p + q + 1, scale.data(), begin, end);
+      for (std::size_t j = begin; j < end; ++j) scale[j] *= sum[j];
       const bool finite = a.p >= k + 1 && q >= k + 1;
       if (finite) {
         horner(coefficientsOf(q, a.p), ratio.data(), h.data(), begin, split);
@@ -150,11 +182,11 @@ std::vector<double> PairExpectations::table(int k) const {
                              value > kTiny && value < kHuge;
         if (!inRange) value = gammaPairExpectation(a.p, a.beta, power[j], beta[j], k);
         out[at + columnOrder_[j]] = value;
-        if (symmetric_) out[columnOrder_[j] * C + rowOrder_[i]] = value;
       }
       begin = end;
     }
   }
+  if (symmetric_) mirror(out, rowOrder_);
   return out;
 }
 

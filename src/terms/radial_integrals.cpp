@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "terms/integer_power.h"
-
 namespace stotab::terms {
 
 namespace {
@@ -146,6 +144,19 @@ Scaled finiteSeries(double r, int m, int M) {
 //   A = sum_(i=0..q-k-1) prod_(t<i) (q-k-1-t) / (p+k+2+t) (x/y)^i,
 //   B = sum_(i=0..p-k-1) prod_(t<i) (p-k-1-t) / (q+k+2+t) (y/x)^i,
 // with s, x, y and pmf = C(N, p) x^p y^q as below: no cancellation anywhere.
+// x^n for n >= 0 by repeated squaring: at most 2 log2(n) roundings, a few
+// times faster than pow.
+double integerPower(double x, int n) {
+  double result = 1.0;
+  double square = x;
+  while (n > 0) {
+    if (n & 1) result *= square;
+    n >>= 1;
+    if (n > 0) square *= square;
+  }
+  return result;
+}
+
 // What the expectations of two densities share for every k.
 struct PairGeometry {
   int p = 0;

@@ -55,13 +55,18 @@ struct TwoElectronIntegrals::State {
     Grid g;
     const auto& a = bases[A];
     const auto& b = bases[B];
+    // The points in the order of (power, exponent), the tables' own.
     std::map<GridKey, std::size_t> index;
     for (const BasisTerm& x : a) {
+      for (const BasisTerm& y : b) index.emplace(GridKey{x.n + y.n, x.alpha + y.alpha}, 0);
+    }
+    for (auto& [point, at] : index) {
+      at = g.points.size();
+      g.points.push_back({point.p, point.beta});
+    }
+    for (const BasisTerm& x : a) {
       for (const BasisTerm& y : b) {
-        const GridKey point{x.n + y.n, x.alpha + y.alpha};
-        auto [where, inserted] = index.try_emplace(point, g.points.size());
-        if (inserted) g.points.push_back({point.p, point.beta});
-        g.pointOf.push_back(where->second);
+        g.pointOf.push_back(index.at(GridKey{x.n + y.n, x.alpha + y.alpha}));
         g.overlap.push_back(normalisedOverlap(x.n, x.alpha, y.n, y.alpha));
       }
     }
@@ -116,6 +121,24 @@ struct TwoElectronIntegrals::State {
     for (std::size_t c = 0; c < n; ++c) total += column[c] * v[c];
     return total;
   }
+
+  // u^T e u for a symmetric e from its upper triangle: twice the part above
+  // the diagonal plus the diagonal's.
+  static double symmetricForm(const std::vector<double>& u, const std::vector<double>& e) {
+    const std::size_t n = u.size();
+    std::vector<double> column(n, 0.0);
+    double diagonal = 0.0;
+    for (std::size_t r = 0; r < n; ++r) {
+      if (u[r] == 0.0) continue;
+      const double* row = &e[r * n];
+      const double weight = u[r];
+      diagonal += weight * weight * row[r];
+      for (std::size_t c = r + 1; c < n; ++c) column[c] += weight * row[c];
+    }
+    double above = 0.0;
+    for (std::size_t c = 0; c < n; ++c) above += column[c] * u[c];
+    return 2.0 * above + diagonal;
+  }
 };
 
 TwoElectronIntegrals::TwoElectronIntegrals(std::vector<const WfTable*> orbitals)
@@ -161,7 +184,7 @@ double TwoElectronIntegrals::G(int i, int j, int k) {
   const std::vector<double> u = s.density(i, j);
   const std::size_t A = s.basisOf[i];
   const std::size_t B = s.basisOf[j];
-  return State::form(u, s.expectation(A, B, A, B, k), u);
+  return State::symmetricForm(u, s.expectation(A, B, A, B, k));
 }
 
 }  // namespace stotab::terms
