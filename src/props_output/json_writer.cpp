@@ -131,8 +131,9 @@ void JsonWriter::bareNumber(double value) {
     return;
   }
   const std::string_view text = out_.number(value);
-  // Digits only would read as an integer.
-  if (text.find_first_of(".e") == std::string_view::npos) out_.append(".0");
+  bool integral = true;  // digits only: would read as an integer
+  for (const char c : text) integral = integral && c != '.' && c != 'e';
+  if (integral) out_.append(".0");
 }
 
 void JsonWriter::integer(std::int64_t value) {

@@ -147,7 +147,8 @@ std::vector<double> PairExpectations::table(int k) const {
     beta[j] = columns_[columnOrder_[j]].beta;
     power[j] = columns_[columnOrder_[j]].p;
   }
-  std::vector<double> sum(C), ratio(C), share(C), scale(C), h(C);
+  std::vector<double> sum(C), ratio(C), share(C), scale(C), h(C), value(C);
+  std::vector<unsigned char> inRange(C);
   for (std::size_t i = 0; i < R; ++i) {
     const GammaDensity& a = rows_[rowOrder_[i]];
     const std::size_t at = rowOrder_[i] * C;
@@ -176,12 +177,19 @@ std::vector<double> PairExpectations::table(int k) const {
         horner(coefficientsOf(q, a.p), ratio.data(), h.data(), begin, split);
         horner(coefficientsOf(a.p, q), ratio.data(), h.data(), split, end);
       }
+      // The polynomial, its factor and their product all normal doubles, or
+      // the route that carries mantissa and exponent.
       for (std::size_t j = begin; j < end; ++j) {
-        double value = scale[j] * h[j];
-        const bool inRange = finite && h[j] > kTiny && h[j] < kHuge && scale[j] > kTiny &&
-                             value > kTiny && value < kHuge;
-        if (!inRange) value = gammaPairExpectation(a.p, a.beta, power[j], beta[j], k);
-        out[at + columnOrder_[j]] = value;
+        value[j] = scale[j] * h[j];
+        inRange[j] = static_cast<unsigned char>(
+            static_cast<unsigned>(h[j] > kTiny) & static_cast<unsigned>(h[j] < kHuge) &
+            static_cast<unsigned>(scale[j] > kTiny) & static_cast<unsigned>(value[j] > kTiny) &
+            static_cast<unsigned>(value[j] < kHuge));
+      }
+      for (std::size_t j = begin; j < end; ++j) {
+        out[at + columnOrder_[j]] = finite && inRange[j] != 0
+                                        ? value[j]
+                                        : gammaPairExpectation(a.p, a.beta, power[j], beta[j], k);
       }
       begin = end;
     }
