@@ -436,7 +436,7 @@ class PropsOutput {
 std::size_t propertyBytes(const WaveFunction& wf, const PropertyRequest& request) {
   const std::size_t orbitals = static_cast<std::size_t>(orbitalCount(wf));
   std::size_t values = 0;
-  if (request.density) values += request.rGrid.size() * (5 * orbitals + 9);
+  if (request.density) values += request.rGrid.size() * ((request.orbitalGrids ? 5 * orbitals : 0) + 9);
   if (request.momentum) values += request.pGrid.size() * (orbitals + 2);
   if (request.compton) values += request.pGrid.size() * (orbitals + 2);
   if (request.formFactor) values += request.sGrid.size() * (orbitals + 4);
