@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "check/library_check.h"
+#include "commands/cli11.h"
 #include "commands/command.h"
 #include "commands/command_error.h"
 #include "commands/entry_table.h"

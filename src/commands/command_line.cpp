@@ -7,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "commands/check_command.h"
+#include "commands/cli11.h"
 #include "commands/command.h"
 #include "commands/command_error.h"
 #include "commands/import_command.h"
@@ -192,6 +191,8 @@ int runChosen(const CLI::App& app, const ChosenCommand& chosen) {
 
 int runCommandLine(int argc, char** argv) {
   if (argc <= 1) return runStotab();
+  // The standard streams, made here rather than before main (commands/cli11.h).
+  static const std::ios_base::Init streams;
 
   CLI::App app{"Analytic Hartree-Fock wave functions: reports and pages", "stotab"};
   app.get_formatter()->label("Usage", "usage");

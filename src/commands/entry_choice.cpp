@@ -6,8 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "commands/cli11.h"
 #include "commands/command.h"
 #include "commands/command_error.h"
 #include "commands/entry_table.h"

@@ -18,8 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "commands/cli11.h"
 #include "commands/command.h"
 #include "commands/command_error.h"
 #include "commands/entry_choice.h"

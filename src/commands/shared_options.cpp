@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include <CLI/CLI.hpp>
-
+#include "commands/cli11.h"
 #include "commands/command.h"
 #include "commands/command_error.h"
 #include "commands/printable_name.h"

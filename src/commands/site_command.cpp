@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "commands/cli11.h"
 #include "commands/command.h"
 #include "commands/command_error.h"
 #include "commands/entry_table.h"
