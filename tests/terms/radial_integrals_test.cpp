@@ -233,6 +233,7 @@ TEST(RadialIntegrals, SlaterIntegralsOfWidelySpreadExponents) {
   EXPECT_LE(relativeError(integrals.F(1, 0, 0), exactF(sTerms, dTerms, 0, false)), 1e-14);
   // G^2(3d, 1s): the pair densities r1: d x s, r2: d x s.
   EXPECT_LE(relativeError(integrals.G(0, 1, 2), exactF(dTerms, sTerms, 2, true)), 1e-14);
+  EXPECT_LE(relativeError(integrals.G(1, 0, 2), exactF(dTerms, sTerms, 2, true)), 1e-14);
 }
 
 }  // namespace
