@@ -131,7 +131,10 @@ void JsonWriter::bareNumber(double value) {
     return;
   }
   const std::string_view text = out_.number(value);
-  bool integral = true;  // digits only: would read as an integer
+  // Digits only would read as an integer. Only a whole number can be written
+  // so: a fraction is below 2^52, where the integers are doubles of their own.
+  if (value != std::trunc(value)) return;
+  bool integral = true;
   for (const char c : text) integral = integral && c != '.' && c != 'e';
   if (integral) out_.append(".0");
 }
