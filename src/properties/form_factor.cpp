@@ -1,6 +1,7 @@
 #include "properties/form_factor.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -71,12 +72,22 @@ STOTAB_LANES_INLINE void formFactorsOverBody(std::span<const Pair> pairs,
     }
     for (std::size_t i = 0; i < n; ++i) x[i] = 1.0 / S[i];  // first the inverse, then A / S
     powIntOver(x, static_cast<std::int32_t>(pair.M + 1), power, scratch);  // S^-(M+1)
+    // Which powers are finite normal numbers, and the range of their
+    // magnitudes (as magnitudesOf gives them), in one loop without branches.
+    Magnitudes powers;
+    if (n > 0) powers.smallest = powers.largest = std::fabs(power[0]);
+    unsigned everyUsable = 1u;
     for (std::size_t i = 0; i < n; ++i) {
-      usable[i] = finiteNormal(power[i]);
+      const double a = std::fabs(power[i]);
+      const unsigned normal = static_cast<unsigned>(a >= DBL_MIN) & static_cast<unsigned>(a <= DBL_MAX);
+      usable[i] = static_cast<unsigned char>(normal);
+      everyUsable &= normal;
+      powers.smallest = a < powers.smallest ? a : powers.smallest;
+      powers.largest = a > powers.largest ? a : powers.largest;
       x[i] = pair.A * x[i];
     }
+    powers.finiteNormal = everyUsable != 0u;
     gegenbauerOver(pair.M - 1, 1.0, x, chebyshev, scratch);
-    const Magnitudes powers = magnitudesOf(power);
     for (std::size_t o = 0; o < count; ++o, ++factor) {
       double* sums = out.data() + o * n;
       const double f = std::fabs(factor->factor);
