@@ -25,8 +25,8 @@ namespace stotab::terms {
 // and t <= 1, evaluated by Horner's rule: every product and sum is of positive
 // numbers, so nothing cancels and the relative error stays a few roundings
 // per term. For beta > gamma the roles swap (c_m of (q, p) is c_(N+1-m) of
-// (p, q)). The common factor s y^(N+1) is shared by every k; the coefficients
-// are worked out once per (p, q, k), in extended precision, and rounded once.
+// (p, q)). The coefficients are worked out once per (p, q, k) and table, in
+// extended precision, and rounded once.
 //
 // Where a part would leave the range of normal doubles (exponents 10^30
 // apart, powers in the hundreds), and for p or q below k + 1, the value is

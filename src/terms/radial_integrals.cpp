@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <compare>
-#include <map>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 namespace stotab::terms {
