@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -152,7 +153,7 @@ Request readRequest(const PropsOptions& options) {
   const struct {
     const char* option;
     const std::string& text;
-    std::vector<double>& grid;
+    GridPoints& grid;
     GridRange& range;
   } grids[] = {{"--r-grid", options.rGrid, request.properties.rGrid, request.grids.r},
                {"--p-grid", options.pGrid, request.properties.pGrid, request.grids.p},
@@ -491,7 +492,7 @@ PropsEntry propsEntryOf(const Computed& computed) {
 std::vector<std::string> beyondGridNotes(const Request& request, const Properties& properties) {
   std::vector<std::string> notes;
   const auto note = [&](bool given, const std::optional<double>& fraction,
-                        const std::vector<double>& grid, const char* variable, const char* unit,
+                        std::span<const double> grid, const char* variable, const char* unit,
                         const char* option) {
     if (!given || !fraction || grid.empty() || !(*fraction > kGridTailFraction)) return;
     double end = 0.0;

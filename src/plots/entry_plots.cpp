@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <span>
 
 #include "model/labels.h"
 
@@ -35,7 +36,7 @@ double finitePeak(const std::vector<double>& values) {
 
 // The whole decades of a logarithmic grid where `values` are above `part` of
 // their peak.
-PlotAxis decadesAbove(std::string label, const std::vector<double>& grid,
+PlotAxis decadesAbove(std::string label, std::span<const double> grid,
                       const std::vector<double>& values, double part) {
   PlotAxis axis{std::move(label), true, 1e-2, 10.0};
   const double peak = finitePeak(values);
@@ -107,7 +108,7 @@ LinePlot radialDistributionPlot(const WaveFunction& wf, const PlotData& data, De
   plot.y = logarithmic ? logarithmicRange(quantity + " (1/bohr)", finitePeak(total), kLogDecades)
                        : PlotAxis{quantity + " (1/bohr)", false, 0.0,
                                   linearTop(finitePeak(total))};
-  plot.x_values = p.r;
+  plot.x_values.assign(p.r.begin(), p.r.end());
   plot.curves.push_back({"total", total});
   return withShells(std::move(plot), shellCurves(wf, p.r.size(), [&](int i, std::size_t k) {
                       const double rR = p.r[k] * p.orbitals[i].radial[k];
@@ -129,7 +130,7 @@ LinePlot momentumDensityPlot(const WaveFunction& wf, const PlotData& data) {
   plot.x = decadesAbove("p (1/bohr)", p.p, total, kShownPart);
   plot.y = {std::string("4") + kPi + "p" + kSquared + "n(p) (bohr)", false, 0.0,
             linearTop(finitePeak(total))};
-  plot.x_values = p.p;
+  plot.x_values.assign(p.p.begin(), p.p.end());
   plot.curves.push_back({"total", total});
   return withShells(std::move(plot), shellCurves(wf, p.p.size(), orbital));
 }
@@ -150,7 +151,7 @@ LinePlot comptonProfilePlot(const WaveFunction& wf, const PlotData& data) {
   plot.title = ionLabel(wf) + ": Compton profile";
   plot.x = {"q (1/bohr)", false, 0.0, std::min(linearTop(end), p.p.empty() ? 1.0 : p.p.back())};
   plot.y = {"J(q) (bohr)", false, 0.0, linearTop(peak)};
-  plot.x_values = p.p;
+  plot.x_values.assign(p.p.begin(), p.p.end());
   plot.curves.push_back({"total", total});
   return withShells(std::move(plot), shellCurves(wf, p.p.size(), [&](int i, std::size_t k) {
                       return wf.tables[i].occupation * p.orbitals[i].compton[k];
@@ -165,7 +166,7 @@ LinePlot formFactorPlot(const WaveFunction& wf, const PlotData& data) {
             p.s.empty() ? 1.0 : p.s.back()};
   plot.y = {"f\xE2\x82\x80(s) (electrons)", false, 0.0,
             linearTop(std::max(finitePeak(p.formFactor.total), finitePeak(p.formFactor.core)))};
-  plot.x_values = p.s;
+  plot.x_values.assign(p.s.begin(), p.s.end());
   plot.curves.push_back({"total", p.formFactor.total});
   if (!p.coreOrbitals.empty()) {
     // The core is a noble gas's: named by its electron count.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -105,10 +106,10 @@ void scatter(const Group& group, const std::vector<double>& values, Chunk chunk,
   }
 }
 
-void momentumOnGrid(const Group& group, const std::vector<double>& grid, Chunk chunk,
+void momentumOnGrid(const Group& group, std::span<const double> grid, Chunk chunk,
                     std::vector<OrbitalProperties>& orbitals) {
   std::vector<double> values(group.members.size() * (chunk.end - chunk.begin));
-  group.chi->evaluate(std::span(grid).subspan(chunk.begin, chunk.end - chunk.begin), values);
+  group.chi->evaluate(grid.subspan(chunk.begin, chunk.end - chunk.begin), values);
   scatter(group, values, chunk, orbitals, &OrbitalProperties::momentum);
 }
 
@@ -123,16 +124,17 @@ void formFactorOnGrid(const Group& group, const std::vector<double>& q, Chunk ch
 // group, into the orbitals' own grids when the request keeps them and into
 // the chunk's buffers otherwise, then the occupation-weighted sums over the
 // occupied orbitals, in orbital order at each point.
-void densityOnChunk(const std::vector<Group>& groups, const std::vector<double>& grid, Chunk chunk,
-                    bool keep, std::vector<OrbitalProperties>& orbitals, DensityProfile& d) {
+void densityOnChunk(const std::vector<Group>& groups, std::span<const double> grid, Chunk chunk,
+                    bool keep, std::vector<OrbitalProperties>& orbitals, const DensityTargets& d) {
   const std::size_t n = chunk.end - chunk.begin;
   const std::size_t count = orbitals.size();
-  // Per orbital R, R', R'' (unless kept), R R' / r and (R / r)^2.
+  // Per orbital R, R', R'' (unless kept), R R' / r and (R / r)^2: every
+  // point of each is written by radialValues, so left uninitialised.
   const std::size_t own = keep ? 2 : 5;
-  std::vector<double> local(own * n * count);
+  const auto local = std::make_unique_for_overwrite<double[]>(own * n * count);
   std::vector<properties::RadialOutput> values(count);
   for (std::size_t i = 0; i < count; ++i) {
-    double* at = local.data() + own * n * i;
+    double* at = local.get() + own * n * i;
     const auto next = [&] {
       const std::span<double> buffer(at, n);
       at += n;
@@ -158,16 +160,16 @@ void densityOnChunk(const std::vector<Group>& groups, const std::vector<double>&
   for (const Group& group : groups) {
     out.clear();
     for (int member : group.members) out.push_back(values[member]);
-    properties::radialValues(group.bases, std::span(grid).subspan(chunk.begin, n), out);
+    properties::radialValues(group.bases, grid.subspan(chunk.begin, n), out);
   }
 
   // Sums density(i) * term(i, k) over the occupied orbitals into `total` and
   // into `core` or `valence` by the orbital's part.
-  const auto sum = [&](std::vector<double>& total, auto term, std::vector<double>* core = nullptr,
-                       std::vector<double>* valence = nullptr) {
+  const auto sum = [&](std::span<double> total, auto term, double* core = nullptr,
+                       double* valence = nullptr) {
     double* t = total.data() + chunk.begin;
-    double* c = core ? core->data() + chunk.begin : nullptr;
-    double* v = valence ? valence->data() + chunk.begin : nullptr;
+    double* c = core ? core + chunk.begin : nullptr;
+    double* v = valence ? valence + chunk.begin : nullptr;
     std::fill_n(t, n, 0.0);
     if (c) std::fill_n(c, n, 0.0);
     if (v) std::fill_n(v, n, 0.0);
@@ -184,8 +186,8 @@ void densityOnChunk(const std::vector<Group>& groups, const std::vector<double>&
     }
   };
   using Values = const properties::RadialOutput&;
-  sum(d.density, [](Values o, std::size_t k) { return o.R[k] * o.R[k]; }, &d.coreDensity,
-      &d.valenceDensity);
+  sum(d.density, [](Values o, std::size_t k) { return o.R[k] * o.R[k]; }, d.coreDensity.data(),
+      d.valenceDensity.data());
   sum(d.densityDerivative, [](Values o, std::size_t k) { return 2.0 * o.R[k] * o.dR[k]; });
   sum(d.densitySecondDerivative, [](Values o, std::size_t k) {
     return 2.0 * (o.dR[k] * o.dR[k] + o.R[k] * o.d2R[k]);
@@ -270,7 +272,7 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
   result.scatteringVariable = request.scatteringVariable;
 
   // q = 4 pi sin(theta)/lambda, from inverse angstrom to inverse bohr.
-  std::vector<double> q = result.s;
+  std::vector<double> q(result.s.begin(), result.s.end());
   if (request.scatteringVariable == ScatteringVariable::kSinThetaOverLambda) {
     for (double& value : q) value = kFourPi * value * kBohrInAngstrom;
   }
@@ -319,15 +321,31 @@ Properties computeProperties(const WaveFunction& wf, const PropertyRequest& requ
     }
   }
   if (request.density) {
-    DensityProfile& d = result.density;
-    for (auto* total : {&d.density, &d.densityDerivative, &d.densitySecondDerivative, &d.laplacian,
-                        &d.kineticEnergyDensity, &d.radialDistribution, &d.coreDensity,
-                        &d.valenceDensity}) {
-      total->resize(request.rGrid.size());
+    DensityTargets targets;
+    if (request.densityTargets) {
+      targets = *request.densityTargets;
+    } else {
+      DensityProfile& d = result.density;
+      for (auto* total : {&d.density, &d.densityDerivative, &d.densitySecondDerivative,
+                          &d.laplacian, &d.kineticEnergyDensity, &d.radialDistribution,
+                          &d.coreDensity, &d.valenceDensity}) {
+        total->resize(request.rGrid.size());
+      }
+      targets = {d.density,   d.densityDerivative,    d.densitySecondDerivative,
+                 d.laplacian, d.kineticEnergyDensity, d.radialDistribution,
+                 d.coreDensity, d.valenceDensity};
+    }
+    for (const std::span<double> target :
+         {targets.density, targets.densityDerivative, targets.densitySecondDerivative,
+          targets.laplacian, targets.kineticEnergyDensity, targets.radialDistribution,
+          targets.coreDensity, targets.valenceDensity}) {
+      if (target.size() != request.rGrid.size()) {
+        throw std::invalid_argument("a density target is not as long as the r grid");
+      }
     }
     for (Chunk chunk : chunksOf(request.rGrid.size())) {
-      tasks.push_back([&, chunk] {
-        densityOnChunk(groups, request.rGrid, chunk, request.orbitalGrids, orbitals, d);
+      tasks.push_back([&, chunk, targets] {
+        densityOnChunk(groups, request.rGrid, chunk, request.orbitalGrids, orbitals, targets);
       });
     }
   }

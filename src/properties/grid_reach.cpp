@@ -97,8 +97,9 @@ class MomentumTails {
 
   double fractionBeyond(double momentum) const {
     double beyond = 0.0;
+    const double at[] = {momentum};
     for (const auto& orbital : orbitals_) {
-      beyond += orbital->occupation * orbital->integrals->tails({momentum}, 0)[0][0];
+      beyond += orbital->occupation * orbital->integrals->tails(at, 0)[0][0];
     }
     return shareOf(beyond, electrons_);
   }

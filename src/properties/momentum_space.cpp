@@ -258,7 +258,7 @@ MomentumIntegrals::Range MomentumIntegrals::addSegment(Nodes& nodes, double from
   return addPanel(nodes, from, to, rule);
 }
 
-std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<double>& qs) const {
+std::vector<std::vector<double>> MomentumIntegrals::compton(std::span<const double> qs) const {
   std::vector<std::vector<double>> profiles = tails(qs, -1);
   for (std::vector<double>& profile : profiles) {
     for (double& value : profile) value *= 0.5;
@@ -266,7 +266,7 @@ std::vector<std::vector<double>> MomentumIntegrals::compton(const std::vector<do
   return profiles;
 }
 
-std::vector<std::vector<double>> MomentumIntegrals::tails(const std::vector<double>& qs,
+std::vector<std::vector<double>> MomentumIntegrals::tails(std::span<const double> qs,
                                                           int k) const {
   const std::size_t count = chi_.count();
   std::vector<std::vector<double>> profiles(count);

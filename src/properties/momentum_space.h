@@ -74,10 +74,10 @@ class MomentumIntegrals {
   std::vector<double> expectation(int k) const;
 
   // J(q) = 1/2 integral over p > q of p chi(p)^2, at each |q|: [orbital][point].
-  std::vector<std::vector<double>> compton(const std::vector<double>& qs) const;
+  std::vector<std::vector<double>> compton(std::span<const double> qs) const;
 
   // The integral over p > |q| of p^(k+2) chi(p)^2, at each q: [orbital][point].
-  std::vector<std::vector<double>> tails(const std::vector<double>& qs, int k) const;
+  std::vector<std::vector<double>> tails(std::span<const double> qs, int k) const;
 
  private:
   // Quadrature nodes, and chi^2 of every orbital at them once `fill`ed:

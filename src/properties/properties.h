@@ -26,10 +26,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/wave_function.h"
+#include "properties/grid_points.h"
 
 namespace stotab {
 
@@ -108,18 +110,31 @@ enum class ScatteringVariable {
   kMomentumTransfer,    // q = 4 pi s in inverse bohr
 };
 
+// Where the density's totals go when the caller holds the arrays: runs as
+// long as the r grid, in the order of DensityProfile.
+struct DensityTargets {
+  std::span<double> density, densityDerivative, densitySecondDerivative, laplacian,
+      kineticEnergyDensity, radialDistribution, coreDensity, valenceDensity;
+};
+
 struct PropertyRequest {
   bool expectations = true;  // <r^k>, <p^k>, rho(0), cusp ratios
   bool density = true;       // R_i, R_i', R_i'', rho and the rest on rGrid
   // With density: keep R_i, R_i', R_i'' of each orbital on rGrid. Without,
   // only the totals are made, a run of points at a time (the same bits).
   bool orbitalGrids = true;
+  // With density: the totals go to these (each point written once, so they
+  // need not be initialised) instead of into Properties::density, which
+  // stays empty. Each must be as long as rGrid.
+  std::optional<DensityTargets> densityTargets;
   bool momentum = true;      // chi_i and n(p) on pGrid
   bool compton = true;       // J_i(q) and J(q) on pGrid, at q = p
   bool formFactor = true;    // f0 on sGrid
-  std::vector<double> rGrid;  // points >= 0
-  std::vector<double> pGrid;  // points >= 0, for momentum and compton
-  std::vector<double> sGrid;  // points >= 0
+  // Made from vectors, or views of the caller's points (GridPoints::view),
+  // which computeProperties reads where they are.
+  GridPoints rGrid;  // points >= 0
+  GridPoints pGrid;  // points >= 0, for momentum and compton
+  GridPoints sGrid;  // points >= 0
   ScatteringVariable scatteringVariable = ScatteringVariable::kSinThetaOverLambda;
   // The fractions of the electrons beyond the ends of the r and p grids.
   bool beyondGrids = false;
@@ -184,9 +199,10 @@ struct FormFactorProfile {
 };
 
 struct Properties {
-  std::vector<double> r;
-  std::vector<double> p;
-  std::vector<double> s;  // as requested, see scatteringVariable
+  // The request's grids, the same points (a view stays a view).
+  GridPoints r;
+  GridPoints p;
+  GridPoints s;  // as requested, see scatteringVariable
   ScatteringVariable scatteringVariable = ScatteringVariable::kSinThetaOverLambda;
 
   std::vector<OrbitalProperties> orbitals;
@@ -214,7 +230,8 @@ inline double meanPPower(const PExpectations& values, int k) { return values[k -
 
 // Everything `request` asks for, with the orbitals shared out over `pool`
 // when given. The results do not depend on the pool. Throws
-// std::invalid_argument when request.coreOrbitals does not validate.
+// std::invalid_argument when request.coreOrbitals does not validate or a
+// density target is not as long as the r grid.
 Properties computeProperties(const WaveFunction& wf, const PropertyRequest& request,
                              WorkPool* pool = nullptr);
 

@@ -89,8 +89,9 @@ Properties compute(const EntryHandle& e, PropertyRequest request, const std::opt
   return computeProperties(wfOf(e), request, &pool);
 }
 
-std::vector<double> gridValues(const py::array_t<double, py::array::c_style>& grid) {
-  return std::vector<double>(grid.data(), grid.data() + grid.size());
+// The grid's points where numpy holds them: `grid` outlives the computing.
+GridPoints gridView(const py::array_t<double, py::array::c_style>& grid) {
+  return GridPoints::view(std::span(grid.data(), static_cast<std::size_t>(grid.size())));
 }
 
 PropertyRequest nothing() {
@@ -122,19 +123,23 @@ py::dict density(const EntryHandle& e, const py::object& r, const py::object& co
   PropertyRequest request = nothing();
   request.density = true;
   request.orbitalGrids = false;  // the totals only
-  request.rGrid = gridValues(grid);
+  request.rGrid = gridView(grid);
   request.coreOrbitals = coreOf(wfOf(e), core);
-  Properties props = compute(e, std::move(request), jobs);
-  DensityProfile& d = props.density;
+  // The totals go straight into arrays of numpy's, not yet initialised: the
+  // threads write each point once.
+  constexpr const char* kNames[] = {"rho", "rho_prime", "rho_second", "laplacian", "tau",
+                                    "radial_distribution", "rho_core", "rho_valence"};
+  const auto points = static_cast<std::size_t>(grid.size());
   py::dict out;
-  out["rho"] = ownedArray(std::move(d.density));
-  out["rho_prime"] = ownedArray(std::move(d.densityDerivative));
-  out["rho_second"] = ownedArray(std::move(d.densitySecondDerivative));
-  out["laplacian"] = ownedArray(std::move(d.laplacian));
-  out["tau"] = ownedArray(std::move(d.kineticEnergyDensity));
-  out["radial_distribution"] = ownedArray(std::move(d.radialDistribution));
-  out["rho_core"] = ownedArray(std::move(d.coreDensity));
-  out["rho_valence"] = ownedArray(std::move(d.valenceDensity));
+  std::vector<std::span<double>> spans;
+  for (const char* name : kNames) {
+    py::array_t<double> values(static_cast<py::ssize_t>(points));
+    spans.emplace_back(values.mutable_data(), points);
+    out[name] = values;
+  }
+  request.densityTargets =
+      DensityTargets{spans[0], spans[1], spans[2], spans[3], spans[4], spans[5], spans[6], spans[7]};
+  compute(e, std::move(request), jobs);
   return out;
 }
 
@@ -142,7 +147,7 @@ py::dict orbitalValues(const EntryHandle& e, const py::object& r, const std::opt
   const auto grid = gridArray(r, "r");
   PropertyRequest request = nothing();
   request.density = true;
-  request.rGrid = gridValues(grid);
+  request.rGrid = gridView(grid);
   const Properties props = compute(e, std::move(request), jobs);
   const auto points = static_cast<std::size_t>(grid.size());
   py::dict out;
@@ -156,7 +161,7 @@ py::dict momentum(const EntryHandle& e, const py::object& p, const std::optional
   const auto grid = gridArray(p, "p");
   PropertyRequest request = nothing();
   request.momentum = true;
-  request.pGrid = gridValues(grid);
+  request.pGrid = gridView(grid);
   Properties props = compute(e, std::move(request), jobs);
   py::dict out;
   out["n"] = ownedArray(std::move(props.momentum.density));
@@ -168,7 +173,7 @@ py::dict compton(const EntryHandle& e, const py::object& q, const std::optional<
   const auto grid = gridArray(q, "q");
   PropertyRequest request = nothing();
   request.compton = true;
-  request.pGrid = gridValues(grid);
+  request.pGrid = gridView(grid);
   Properties props = compute(e, std::move(request), jobs);
   py::dict out;
   out["J"] = ownedArray(std::move(props.momentum.compton));
@@ -184,7 +189,7 @@ py::dict formFactor(const EntryHandle& e, const py::object& s, const py::object&
   const auto grid = gridArray(byQ ? q : s, byQ ? "q" : "s");
   PropertyRequest request = nothing();
   request.formFactor = true;
-  request.sGrid = gridValues(grid);
+  request.sGrid = gridView(grid);
   request.scatteringVariable =
       byQ ? ScatteringVariable::kMomentumTransfer : ScatteringVariable::kSinThetaOverLambda;
   request.coreOrbitals = coreOf(wfOf(e), core);

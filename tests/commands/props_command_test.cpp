@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,7 +92,7 @@ TEST_F(PropsCommandTest, JsonHoldsTheBasisAsLoadedAndThePropertiesAsComputed) {
   }
   EXPECT_FALSE(properties["formfactor"].contains("beyond_end"));
   EXPECT_EQ(properties.size(), 6u);
-  const auto sameBits = [](const Json& array, const std::vector<double>& values) {
+  const auto sameBits = [](const Json& array, std::span<const double> values) {
     ASSERT_EQ(array.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
       ASSERT_EQ(bitsOf(array[i].get<double>()), bitsOf(values[i])) << i;

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <span>
+#include <stdexcept>
+#include <vector>
 
 #include "parallel/work_pool.h"
 #include "properties_fixture.h"
@@ -194,28 +197,59 @@ TEST(EdgeCases, ResultsDoNotDependOnTheThreads) {
 }
 
 // The totals alone (no orbital grids kept, as the module's density asks)
-// are the bits of the totals with them, on one thread and on several, and
-// rho is sum_i q_i R_i^2 / 4 pi of the kept orbitals (its definition).
+// are the bits of the totals with them, on one thread and on several (the
+// grid's runs of points shared out differently), also on a view of the
+// caller's points, which the results then hold as they are, and written into
+// the caller's arrays; and rho is sum_i q_i R_i^2 / 4 pi of the kept orbitals
+// (its definition).
 TEST(EdgeCases, DensityTotalsWithoutOrbitalGridsAreTheSame) {
-  const auto same = [](const std::vector<double>& x, const std::vector<double>& y) {
+  const auto same = [](const std::vector<double>& x, std::span<const double> y) {
     return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
   };
-  WorkPool pool(3);
+  constexpr std::vector<double> DensityProfile::*kTotals[] = {
+      &DensityProfile::density,       &DensityProfile::densityDerivative,
+      &DensityProfile::densitySecondDerivative, &DensityProfile::laplacian,
+      &DensityProfile::kineticEnergyDensity,    &DensityProfile::radialDistribution,
+      &DensityProfile::coreDensity,   &DensityProfile::valenceDensity};
+  WorkPool two(2), seven(7);
+  const std::vector<double> points = makeGrid({0.0, 60.0, 1001, false});
   for (const NamedWaveFunction& f : demoAtoms()) {
     SCOPED_TRACE(f.name);
     PropertyRequest request;
     request.expectations = request.momentum = request.compton = request.formFactor = false;
-    request.rGrid = makeGrid({0.0, 60.0, 1001, false});
+    request.rGrid = points;
     const Properties kept = computeProperties(f.wf, request);
     request.orbitalGrids = false;
-    for (WorkPool* threads : {static_cast<WorkPool*>(nullptr), &pool}) {
-      const Properties totals = computeProperties(f.wf, request, threads);
-      EXPECT_TRUE(totals.orbitals.empty() || totals.orbitals[0].radial.empty());
-      for (auto grid : {&DensityProfile::density, &DensityProfile::densityDerivative,
-                        &DensityProfile::densitySecondDerivative, &DensityProfile::laplacian,
-                        &DensityProfile::kineticEnergyDensity, &DensityProfile::radialDistribution,
-                        &DensityProfile::coreDensity, &DensityProfile::valenceDensity}) {
-        EXPECT_TRUE(same(kept.density.*grid, totals.density.*grid));
+    enum class Mode { kOwned, kView, kTargets };
+    for (const Mode mode : {Mode::kOwned, Mode::kView, Mode::kTargets}) {
+      if (mode != Mode::kOwned) request.rGrid = GridPoints::view(points);
+      // NaN in every target first: each point must be written.
+      std::vector<double> targets(8 * points.size(), std::numeric_limits<double>::quiet_NaN());
+      const auto target = [&](int k) { return std::span(targets).subspan(k * points.size(), points.size()); };
+      if (mode == Mode::kTargets) {
+        request.densityTargets = DensityTargets{target(0), target(1), target(2), target(3),
+                                                target(4), target(5), target(6), target(7)};
+      }
+      for (WorkPool* threads : {static_cast<WorkPool*>(nullptr), &two, &seven}) {
+        const Properties totals = computeProperties(f.wf, request, threads);
+        EXPECT_TRUE(totals.orbitals.empty() || totals.orbitals[0].radial.empty());
+        if (mode != Mode::kOwned) {
+          EXPECT_EQ(totals.r.data(), points.data());  // not a copy
+        }
+        for (int k = 0; k < 8; ++k) {
+          EXPECT_TRUE(same(kept.density.*kTotals[k],
+                           mode == Mode::kTargets ? target(k)
+                                                  : std::span<const double>(totals.density.*kTotals[k])))
+              << k;
+        }
+        if (mode == Mode::kTargets) {
+          EXPECT_TRUE(totals.density.density.empty());
+        }
+      }
+      if (mode == Mode::kTargets) {
+        request.densityTargets->laplacian = target(3).first(points.size() - 1);
+        EXPECT_THROW(computeProperties(f.wf, request), std::invalid_argument);
+        request.densityTargets.reset();
       }
     }
     for (std::size_t k = 0; k < request.rGrid.size(); ++k) {

@@ -20,7 +20,7 @@ class QuietDiagnostics final : public NumericsDiagnostics {
 };
 
 // The properties of one group only, on the given points of its grid.
-Properties only(const WaveFunction& wf, bool PropertyRequest::*group, std::vector<double> PropertyRequest::*grid,
+Properties only(const WaveFunction& wf, bool PropertyRequest::*group, GridPoints PropertyRequest::*grid,
                 std::vector<double> points,
                 ScatteringVariable variable = ScatteringVariable::kSinThetaOverLambda) {
   PropertyRequest request;

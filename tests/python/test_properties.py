@@ -3,7 +3,9 @@ bit, what grids may be, and threads."""
 
 import json
 import math
+import pathlib
 import subprocess
+import sys
 import threading
 
 import numpy as np
@@ -136,6 +138,50 @@ def test_two_threads_give_the_same_arrays(example_library):
         t.join()
     for result in results:
         assert np.array_equal(result, expected)
+
+
+def test_every_thread_count_gives_the_same_bits(example_library):
+    # The grid's runs of points go to the threads differently for each count;
+    # 20001 points end in a part run. The default is every processor.
+    nb = stotab.Library(str(example_library))["Nb"]
+    r = np.geomspace(1e-4, 40.0, 20001)
+    one = nb.density(r, jobs=1)
+    for jobs in (None, 3, 16):
+        other = nb.density(r, jobs=jobs)
+        for name in one:
+            assert np.array_equal(one[name].view(np.int64), other[name].view(np.int64)), (jobs, name)
+
+
+# Prints the growth of the peak memory while density runs on a contiguous
+# float64 grid of N points, in units of the grid's size (Linux: clear_refs 5
+# sets the peak to the present size).
+PEAK_SCRIPT = """
+import sys, numpy as np, stotab
+def peak():
+    for line in open("/proc/self/status"):
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1]) * 1024
+entry = stotab.Library.from_text(sys.argv[1])[0]
+n = int(sys.argv[2])
+r = np.linspace(0.0, 20.0, n)
+entry.density(r[:1000], jobs=1)
+with open("/proc/self/clear_refs", "w") as f:
+    f.write("5")
+before = peak()
+entry.density(r, jobs=1)
+print((peak() - before) / r.nbytes)
+"""
+
+
+def test_a_contiguous_float64_grid_is_not_copied(tmp_path):
+    if not pathlib.Path("/proc/self/clear_refs").exists():
+        pytest.skip("needs Linux's /proc/self/clear_refs")
+    growth = float(subprocess.run([sys.executable, "-c", PEAK_SCRIPT, HYDROGEN, "2000000"],
+                                  check=True, capture_output=True, text=True).stdout)
+    # The eight result arrays, each as large as the grid, and a little more; a
+    # copy of the grid would add one more (measured: 8.07 without, 10.05 with
+    # the two copies the module made before).
+    assert 7.9 < growth < 8.5
 
 
 def test_term_energy_of_helium_on_one_term():
