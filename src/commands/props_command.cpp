@@ -35,6 +35,7 @@
 #include "output/input_stamp.h"
 #include "output/output_files.h"
 #include "parallel/work_pool.h"
+#include "properties/properties.h"
 #include "props_output/grid_sections.h"
 #include "props_output/non_finite.h"
 #include "props_output/props_csv.h"
@@ -203,13 +204,15 @@ void resolveCoreOf(const PropsOptions& options, const Request& request, Chosen& 
 }
 
 // The grids of one entry: those the user gave, the entry's own default r and
-// p grids otherwise.
+// p grids otherwise. An entry's own grid costs an integral of its density
+// over the tail: made only where the request uses that grid.
 void chooseGridsOf(const Request& request, Chosen& chosen) {
   chosen.grids = request.grids;
-  if (request.givenR && request.givenP) return;
-  const PropsGrids own = entryDefaultGrids(*chosen.entry.wf);
-  if (!request.givenR) chosen.grids.r = own.r;
-  if (!request.givenP) chosen.grids.p = own.p;
+  const PropertyRequest& uses = request.properties;
+  if (!request.givenR && uses.density) chosen.grids.r = defaultRadialGrid(*chosen.entry.wf);
+  if (!request.givenP && (uses.momentum || uses.compton)) {
+    chosen.grids.p = defaultMomentumGrid(*chosen.entry.wf);
+  }
 }
 
 // The entries the options pick, one after the other in file order. With
@@ -433,7 +436,7 @@ class PropsOutput {
 std::size_t propertyBytes(const WaveFunction& wf, const PropertyRequest& request) {
   const std::size_t orbitals = static_cast<std::size_t>(orbitalCount(wf));
   std::size_t values = 0;
-  if (request.density) values += request.rGrid.size() * (5 * orbitals + 9);
+  if (request.density) values += request.rGrid.size() * ((request.orbitalGrids ? 5 * orbitals : 0) + 9);
   if (request.momentum) values += request.pGrid.size() * (orbitals + 2);
   if (request.compton) values += request.pGrid.size() * (orbitals + 2);
   if (request.formFactor) values += request.sGrid.size() * (orbitals + 4);

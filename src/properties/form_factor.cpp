@@ -1,6 +1,7 @@
 #include "properties/form_factor.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -54,19 +55,39 @@ STOTAB_LANES_INLINE void formFactorsOverBody(std::span<const Pair> pairs,
   const std::span<double> q = array(0), S = array(1), x = array(2), chebyshev = array(3),
                           power = array(4), scratch = array(5), values = array(6);
   std::vector<unsigned char> usable(n);
-  for (std::size_t i = 0; i < n; ++i) q[i] = std::fabs(points[i]);
+  double qLargest = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    q[i] = std::fabs(points[i]);
+    qLargest = q[i] > qLargest ? q[i] : qLargest;
+  }
 
   const Factor* factor = factors.data();
   for (const Pair& pair : pairs) {
-    radiusOver(pair.A, q, S);
+    // S = sqrt(A^2 + q^2); where neither A nor any q can overflow or lose
+    // its square, one plain loop, the bits of radiusOver.
+    if (pair.A > 1e-150 && pair.A < 1e150 && qLargest < 1e150) {
+      for (std::size_t i = 0; i < n; ++i) S[i] = std::sqrt(pair.A * pair.A + q[i] * q[i]);
+    } else {
+      radiusOver(pair.A, q, S);
+    }
     for (std::size_t i = 0; i < n; ++i) x[i] = 1.0 / S[i];  // first the inverse, then A / S
     powIntOver(x, static_cast<std::int32_t>(pair.M + 1), power, scratch);  // S^-(M+1)
+    // Which powers are finite normal numbers, and the range of their
+    // magnitudes (as magnitudesOf gives them), in one loop without branches.
+    Magnitudes powers;
+    if (n > 0) powers.smallest = powers.largest = std::fabs(power[0]);
+    unsigned everyUsable = 1u;
     for (std::size_t i = 0; i < n; ++i) {
-      usable[i] = finiteNormal(power[i]);
+      const double a = std::fabs(power[i]);
+      const unsigned normal = static_cast<unsigned>(a >= DBL_MIN) & static_cast<unsigned>(a <= DBL_MAX);
+      usable[i] = static_cast<unsigned char>(normal);
+      everyUsable &= normal;
+      powers.smallest = a < powers.smallest ? a : powers.smallest;
+      powers.largest = a > powers.largest ? a : powers.largest;
       x[i] = pair.A * x[i];
     }
+    powers.finiteNormal = everyUsable != 0u;
     gegenbauerOver(pair.M - 1, 1.0, x, chebyshev, scratch);
-    const Magnitudes powers = magnitudesOf(power);
     for (std::size_t o = 0; o < count; ++o, ++factor) {
       double* sums = out.data() + o * n;
       const double f = std::fabs(factor->factor);

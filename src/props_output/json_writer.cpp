@@ -1,7 +1,6 @@
 #include "props_output/json_writer.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -123,16 +122,20 @@ void JsonWriter::endArray() { close(']'); }
 
 void JsonWriter::number(double value) {
   beforeValue();
+  bareNumber(value);
+}
+
+void JsonWriter::bareNumber(double value) {
   if (!std::isfinite(value)) {
     out_.append("null");
     return;
   }
-  std::array<char, 32> digits{};
-  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  const std::string_view text(digits.data(), static_cast<std::size_t>(end - digits.data()));
-  out_.append(text);
-  bool integral = true;  // digits only: would read as an integer
-  for (const char c : text) integral = integral && (c == '-' || (c >= '0' && c <= '9'));
+  const std::string_view text = out_.number(value);
+  // Digits only would read as an integer. Only a whole number can be written
+  // so: a fraction is below 2^52, where the integers are doubles of their own.
+  if (value != std::trunc(value)) return;
+  bool integral = true;
+  for (const char c : text) integral = integral && c != '.' && c != 'e';
   if (integral) out_.append(".0");
 }
 
@@ -157,8 +160,13 @@ void JsonWriter::null() {
 }
 
 void JsonWriter::numbers(std::span<const double> values) {
+  // On one line: the values need nothing but commas between them.
   beginArray(false);
-  for (const double value : values) number(value);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out_.append(',');
+    bareNumber(values[i]);
+  }
+  open_.back().members += values.size();
   endArray();
 }
 

@@ -54,6 +54,8 @@ class JsonWriter {
     std::size_t members;
   };
   void beforeValue();
+  // A number as JSON ("null" where not finite), with nothing before it.
+  void bareNumber(double value);
   void newLine(std::size_t depth);
   void close(char bracket);
 

@@ -22,6 +22,9 @@ PropertyRequest propertyRequestFor(const PropsContent& content) {
   PropertyRequest request;
   request.expectations = content.has(PropsSection::kMoments);
   request.density = content.has(PropsSection::kDensity) || content.has(PropsSection::kOrbitals);
+  // Each orbital's R, R', R'' on the r grid only where they are written:
+  // otherwise the totals are made a run of points at a time (the same bits).
+  request.orbitalGrids = content.has(PropsSection::kOrbitals);
   request.momentum = content.has(PropsSection::kMomentum);
   request.compton = content.has(PropsSection::kCompton);
   request.formFactor = content.has(PropsSection::kFormFactor);

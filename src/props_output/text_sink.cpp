@@ -14,16 +14,18 @@ BufferedText::~BufferedText() {
   }
 }
 
-void BufferedText::number(double value) {
+std::string_view BufferedText::number(double value) {
   // Room for the longest shortest-form double, "-2.2250738585072014e-308".
   constexpr std::size_t kLongest = 32;
   if (kBufferBytes - used_ < kLongest) flush();
+  char* const begin = buffer_ + used_;
   if (std::isnan(value)) {  // to_chars may write "-nan"
     append("nan");
-    return;
+    return {begin, 3};
   }
-  used_ = static_cast<std::size_t>(
-      std::to_chars(buffer_ + used_, buffer_ + kBufferBytes, value).ptr - buffer_);
+  char* const end = std::to_chars(begin, buffer_ + kBufferBytes, value).ptr;
+  used_ = static_cast<std::size_t>(end - buffer_);
+  return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 void BufferedText::integer(std::int64_t value) {

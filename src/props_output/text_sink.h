@@ -51,7 +51,8 @@ class BufferedText {
     buffer_[used_++] = c;
   }
   // The shortest digits that read back to `value`; "nan", "inf", "-inf".
-  void number(double value);
+  // Returns the text written, valid until the next call.
+  std::string_view number(double value);
   void integer(std::int64_t value);
 
   // Hands what is buffered to the sink.

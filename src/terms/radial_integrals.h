@@ -8,9 +8,6 @@
 // the expectation of r<^k / r>^(k+1), split at r1 = r2 into two regions, each
 // a series of positive terms (see radial_integrals.cpp).
 
-#include <memory>
-#include <vector>
-
 #include "model/wave_function.h"
 
 namespace stotab::terms {
@@ -32,25 +29,5 @@ OneElectron oneElectronEnergies(const WfTable& orbital, int l, int Z);
 
 // The orbital's norm, sum_ab C_a C_b S_ab.
 double orbitalNorm(const WfTable& orbital);
-
-// F^k(i, j) and G^k(i, j) over one entry's orbitals (i == j allowed), sharing the work between
-// orbitals on the same basis (the orbitals of an l block usually are): the
-// pair densities of two bases lie on one grid of (power, exponent) points,
-// and the expectations between two grids are computed once per k.
-class TwoElectronIntegrals {
- public:
-  explicit TwoElectronIntegrals(std::vector<const WfTable*> orbitals);
-  ~TwoElectronIntegrals();
-  TwoElectronIntegrals(const TwoElectronIntegrals&) = delete;
-  TwoElectronIntegrals& operator=(const TwoElectronIntegrals&) = delete;
-
-  // Orbitals by their position in the list given (0-based).
-  double F(int i, int j, int k);
-  double G(int i, int j, int k);
-
- private:
-  struct State;
-  std::unique_ptr<State> state_;
-};
 
 }  // namespace stotab::terms

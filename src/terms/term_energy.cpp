@@ -14,6 +14,7 @@
 #include "model/labels.h"
 #include "terms/angular.h"
 #include "terms/radial_integrals.h"
+#include "terms/two_electron_integrals.h"
 
 namespace stotab {
 

@@ -3,6 +3,8 @@
 // where the closed form subtracts nearly equal numbers.
 
 #include "terms/radial_integrals.h"
+#include "terms/pair_expectations.h"
+#include "terms/two_electron_integrals.h"
 
 #include <gtest/gtest.h>
 
@@ -54,33 +56,91 @@ double relativeError(double value, const Exact& exact) {
   return static_cast<double>(boost::multiprecision::abs((Exact(value) - exact) / exact));
 }
 
+// Every pair of the densities (p, 0.7 ratio) and (q, 0.7): one at a time and
+// as the tables of the Slater integrals make them (rows against columns), and
+// a set of such densities with itself (the symmetric table, half computed).
 TEST(RadialIntegrals, GammaPairExpectationsAreExactToRounding) {
   const int powers[] = {2, 3, 6, 9, 14, 20};
   const double ratios[] = {1.0, 1.5, 1.0 / 3, 90.0, 1.0 / 90, 1000.0, 1.0 / 1000, 257.3};
-  double worst = 0.0;
-  std::string where;
+  std::vector<GammaDensity> rows, columns, set;
+  for (int p : powers) {
+    columns.push_back({p, 0.7});
+    for (double ratio : ratios) rows.push_back({p, 0.7 * ratio});
+    for (double ratio : {1.0, 1.0 / 90, 257.3}) set.push_back({p, 0.7 * ratio});
+  }
+  struct Worst {
+    double error = 0.0;
+    std::string where;
+    void update(double value, const Exact& exact, const GammaDensity& a, const GammaDensity& b, int k) {
+      const double e = relativeError(value, exact);
+      if (e <= error) return;
+      error = e;
+      where = "k=" + std::to_string(k) + " p=" + std::to_string(a.p) + " q=" + std::to_string(b.p) +
+              " beta/gamma=" + std::to_string(a.beta / b.beta);
+    }
+  } one, rectangle, square;
+  const PairExpectations rectangleTables(rows, columns);
+  const PairExpectations squareTables(set);
   for (int k = 0; k <= 6; ++k) {
-    for (int p : powers) {
-      for (int q : powers) {
-        if (p < k + 1 || q < k + 1) continue;  // no STO density pairs them with this k
-        for (double ratio : ratios) {
-          const double beta = 0.7 * ratio;
-          const double gamma = 0.7;
-          const double error =
-              relativeError(gammaPairExpectation(p, beta, q, gamma, k), exactExpectation(p, beta, q, gamma, k));
-          if (error > worst) {
-            worst = error;
-            where = "k=" + std::to_string(k) + " p=" + std::to_string(p) + " q=" + std::to_string(q) +
-                    " ratio=" + std::to_string(ratio);
-          }
-        }
+    const std::vector<double> fromRectangle = rectangleTables.table(k);
+    const std::vector<double> fromSquare = squareTables.table(k);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (std::size_t j = 0; j < columns.size(); ++j) {
+        const GammaDensity& a = rows[i];
+        const GammaDensity& b = columns[j];
+        if (a.p < k + 1 || b.p < k + 1) continue;  // no STO density pairs them with this k
+        const Exact exact = exactExpectation(a.p, a.beta, b.p, b.beta, k);
+        one.update(gammaPairExpectation(a.p, a.beta, b.p, b.beta, k), exact, a, b, k);
+        rectangle.update(fromRectangle[i * columns.size() + j], exact, a, b, k);
+      }
+    }
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      for (std::size_t j = 0; j < set.size(); ++j) {
+        const GammaDensity& a = set[i];
+        const GammaDensity& b = set[j];
+        if (a.p < k + 1 || b.p < k + 1) continue;
+        square.update(fromSquare[i * set.size() + j], exactExpectation(a.p, a.beta, b.p, b.beta, k),
+                      a, b, k);
       }
     }
   }
-  EXPECT_LE(worst, 1e-14) << where;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g", worst);
-  RecordProperty("worst_relative_error", text);
+  EXPECT_LE(one.error, 1e-14) << one.where;
+  EXPECT_LE(rectangle.error, 1e-14) << rectangle.where;
+  EXPECT_LE(square.error, 1e-14) << square.where;
+  for (const auto& [name, worst] : {std::pair{"worst_relative_error", &one},
+                                    std::pair{"worst_relative_error_tables", &rectangle},
+                                    std::pair{"worst_relative_error_symmetric", &square}}) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", worst->error);
+    RecordProperty(name, text);
+  }
+}
+
+// Exponents 10^20 to 10^43 apart: at k = 6 the expectations reach 10^-300,
+// below what the tables evaluate directly (they take the route that carries
+// mantissa and exponent) or just above it. Expected values: the closed form of
+// innerBelow in 1000-digit arithmetic (mpmath), at the doubles' exponents.
+TEST(RadialIntegrals, TablesOfFarApartExponents) {
+  struct Case {
+    GammaDensity a;
+    GammaDensity b;
+    int k;
+    double expected;
+  };
+  const Case cases[] = {
+      {{9, 0.7e-43}, {9, 0.7}, 6, 1.3902777777777776765e-300},
+      {{14, 0.7e-40}, {20, 0.7}, 6, 6.7083333333333353024e-280},
+      {{9, 0.7e-43}, {20, 0.7}, 0, 7.7777777777777772739e-45},
+      {{7, 0.7e-20}, {9, 0.7}, 6, 5.0050000000000052543e-138},
+  };
+  for (const Case& c : cases) {
+    for (const bool swapped : {false, true}) {
+      const std::vector<double> table =
+          swapped ? PairExpectations({c.b}, {c.a}).table(c.k) : PairExpectations({c.a}, {c.b}).table(c.k);
+      EXPECT_NEAR(table[0], c.expected, 1e-14 * c.expected)
+          << "k=" << c.k << " p=" << c.a.p << " beta=" << c.a.beta << " q=" << c.b.p << " swapped=" << swapped;
+    }
+  }
 }
 
 // Densities of powers below the order (p or q < k + 1: no pair of STO terms
@@ -173,6 +233,7 @@ TEST(RadialIntegrals, SlaterIntegralsOfWidelySpreadExponents) {
   EXPECT_LE(relativeError(integrals.F(1, 0, 0), exactF(sTerms, dTerms, 0, false)), 1e-14);
   // G^2(3d, 1s): the pair densities r1: d x s, r2: d x s.
   EXPECT_LE(relativeError(integrals.G(0, 1, 2), exactF(dTerms, sTerms, 2, true)), 1e-14);
+  EXPECT_LE(relativeError(integrals.G(1, 0, 2), exactF(dTerms, sTerms, 2, true)), 1e-14);
 }
 
 }  // namespace
