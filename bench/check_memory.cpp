@@ -4,11 +4,6 @@
 // Nb, 5 to 125 terms) in turn, each round of eight under a key of its own, so
 // that every entry is reachable. The check is started through stotab_peak.
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "peak_run.h"
 
 namespace {
 
@@ -77,32 +74,20 @@ int main(int argc, char** argv) {
   }
   const auto bytes = std::filesystem::file_size(library);
 
-  int pipe_[2];
-  if (pipe(pipe_) != 0) return 2;
-  const auto begin = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipe_[1], 1);
-    execl(STOTAB_PEAK_EXE, STOTAB_PEAK_EXE, STOTAB_EXE, "check", library.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
+  stotab::bench::PeakRun run;
+  try {
+    run = stotab::bench::runWithPeak(dir, {STOTAB_EXE, "check", library.string()});
+  } catch (...) {
+    std::filesystem::remove_all(dir);
+    throw;
   }
-  close(pipe_[1]);
-  char text[64] = {};
-  const ssize_t got = read(pipe_[0], text, sizeof text - 1);
-  close(pipe_[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   std::filesystem::remove_all(dir);
   // check exits with 0, or 1 for warnings; anything else is a failed run.
-  if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
-    std::fprintf(stderr, "stotab check failed (status %d)\n",
-                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  if (run.status < 0 || run.status > 1) {
+    std::fprintf(stderr, "stotab check failed (status %d)\n", run.status);
     return 1;
   }
   std::printf("stotab check on %ld entries (%.1f MB of library): peak %.1f MB, %.1f s\n", count,
-              static_cast<double>(bytes) / 1e6, std::atof(text) / 1024.0, seconds);
+              static_cast<double>(bytes) / 1e6, run.megabytes, run.seconds);
   return 0;
 }

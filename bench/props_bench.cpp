@@ -13,11 +13,9 @@
 //
 // usage: stotab_props_bench [RUNS]   (RUNS of each timing, default 3; the medians)
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,50 +26,23 @@
 #include <vector>
 
 #include "heavy_library.h"
+#include "peak_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-  double seconds;
-  double megabytes;  // peak resident memory
-};
-
-// Runs PROGRAM ARGUMENTS... in `dir` through stotab_peak (output to
-// /dev/null): wall time and peak memory. A failed run throws.
-Run run(const fs::path& dir, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), STOTAB_PEAK_EXE);
-  int pipe_[2];
-  if (pipe(pipe_) != 0) throw std::runtime_error("pipe failed");
-  const auto begin = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    dup2(pipe_[1], 1);
-    setenv("OMP_NUM_THREADS", "1", 1);
-    setenv("OPENBLAS_NUM_THREADS", "1", 1);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+// Runs PROGRAM ARGUMENTS... in `dir` through stotab_peak, numpy on one
+// thread: wall time and peak memory. A failed run throws.
+stotab::bench::PeakRun run(const fs::path& dir, const std::vector<std::string>& command) {
+  const stotab::bench::PeakRun r =
+      stotab::bench::runWithPeak(dir, command, {{"OMP_NUM_THREADS", "1"}, {"OPENBLAS_NUM_THREADS", "1"}});
+  if (r.status != 0) {
+    std::string line;
+    for (const std::string& argument : command) line += argument + " ";
+    throw std::runtime_error("failed: " + line);
   }
-  close(pipe_[1]);
-  char text[64] = {};
-  const ssize_t got = read(pipe_[0], text, sizeof text - 1);
-  close(pipe_[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got <= 0) {
-    std::string command;
-    for (const std::string& argument : arguments) command += argument + " ";
-    throw std::runtime_error("failed: " + command);
-  }
-  return {seconds, std::atof(text) / 1024.0};
+  return r;
 }
 
 double median(std::vector<double> values) {
@@ -86,8 +57,8 @@ void againstNumpy(const fs::path& dir, int runs, const std::vector<std::string>&
                   const std::vector<std::string>& numpy, const char* title) {
   std::vector<double> toolTimes, numpyTimes, toolMemory, numpyMemory;
   for (int i = 0; i < runs; ++i) {
-    const Run a = run(dir, tool);
-    const Run b = run(dir, numpy);
+    const auto a = run(dir, tool);
+    const auto b = run(dir, numpy);
     toolTimes.push_back(a.seconds);
     numpyTimes.push_back(b.seconds);
     toolMemory.push_back(a.megabytes);
@@ -100,7 +71,7 @@ void againstNumpy(const fs::path& dir, int runs, const std::vector<std::string>&
 }
 
 void memoryOnly(const fs::path& dir, const std::vector<std::string>& tool, const char* title) {
-  const Run r = run(dir, tool);
+  const auto r = run(dir, tool);
   std::printf("%-58s %8.2f s  %7.1f MB\n", title, r.seconds, r.megabytes);
   std::fflush(stdout);
 }
