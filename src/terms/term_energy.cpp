@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -43,6 +44,8 @@ Angular deriveAngular(const Configuration& shape, int Nspin, int L) {
     terms::TermSum sum = terms::termSum(shape, Nspin, L);
     angular.occurrences = sum.occurrences;
     if (sum.occurrences == 1) angular.term = std::move(sum.sum);
+  } catch (const std::bad_alloc&) {
+    throw;  // memory that runs out is the caller's failure, not a property of the term
   } catch (const std::exception& e) {
     angular.failure = e.what();
   }
