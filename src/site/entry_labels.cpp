@@ -5,8 +5,6 @@
 
 namespace stotab {
 
-std::string termText(std::int32_t Nspin, std::int32_t Ltot) { return termSymbol(Nspin, Ltot); }
-
 std::string termHtml(std::int32_t Nspin, std::int32_t Ltot) {
   const std::string multiplicity = std::to_string(Nspin);
   return "<sup>" + multiplicity + "</sup>" +

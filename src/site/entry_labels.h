@@ -9,10 +9,7 @@
 
 namespace stotab {
 
-// "6D" from Nspin 6 and Ltot 2; an Ltot without a letter in brackets ("3[L=18]").
-std::string termText(std::int32_t Nspin, std::int32_t Ltot);
-
-// The same in HTML: "<sup>6</sup>D".
+// The term in HTML: "<sup>6</sup>D" from Nspin 6 and Ltot 2 (termSymbol's "6D").
 std::string termHtml(std::int32_t Nspin, std::int32_t Ltot);
 
 // The loaded orbitals with their occupations as superscripts, in library

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/angular_letters.h"
 #include "model/labels.h"
 #include "site/index_page.h"
 #include "reports/reports.h"
@@ -312,7 +313,7 @@ figcaption { font-size: 0.9375rem; }
 std::string entryPageHtml(const EvaluatedEntry& entry) {
   const WaveFunction& wf = entry.wf;
   const std::string ion = ionLabel(wf);
-  const std::string title = ion + " (" + termText(wf.Nspin, wf.Ltot) + ", key " +
+  const std::string title = ion + " (" + termSymbol(wf.Nspin, wf.Ltot) + ", key " +
                             std::to_string(wf.key) + "): analytic Hartree-Fock wave function";
   PageFrame frame;
   frame.title = title;

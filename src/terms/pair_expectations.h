@@ -22,9 +22,6 @@ class PairExpectations {
   // A table of a set with itself: symmetric, half of it computed.
   explicit PairExpectations(std::vector<GammaDensity> points);
 
-  std::size_t rows() const { return rows_.size(); }
-  std::size_t columns() const { return columns_.size(); }
-
   // The expectations for order k, row-major in the order the densities were given.
   std::vector<double> table(int k) const;
 
